@@ -1,0 +1,41 @@
+# make run   installs missing Debian packages, builds, starts the program
+# make test  the same set-up, then every test through CTest
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+# Build: compiler, CMake, Qt 6 Widgets. Fonts: DejaVu has the Greek letters.
+# Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X server.
+PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core \
+            xvfb xauth xdotool imagemagick openbox
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: all deps configure build run test clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -q && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/lichtbrechung
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,11 @@
+#include "TFormBrechung.h"
+#include "application.h"
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.ApplyVisualStyle();
+    TFormBrechung form;
+    form.show();
+    return app.exec();
+}

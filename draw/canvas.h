@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+
+#include <cstdint>
+#include <functional>
+
+// The drawing surface of the figure: a white picture with a pen that can
+// invert. Every call strokes once and, in NotXor mode with a black pen,
+// inverts each pixel it covers exactly once, so the same call again restores
+// the picture and strokes commute. Coordinates far outside the picture are
+// clipped, never refused.
+class Canvas {
+public:
+    enum class PenMode { Copy, NotXor };
+
+    Canvas(int width, int height);
+
+    const QImage& image() const { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    void SetPen(QRgb color, int width, PenMode mode);
+    void MoveTo(std::int32_t x, std::int32_t y);
+    void LineTo(std::int32_t x, std::int32_t y);
+    // Part of the ellipse in the box (X1, Y1)-(X2, Y2), counter-clockwise on
+    // the screen from the radial through (X3, Y3) to the radial through
+    // (X4, Y4); the same point twice strokes the whole ellipse.
+    void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
+             std::int32_t Y3, std::int32_t X4, std::int32_t Y4);
+
+    // Told the rectangle of every stroke that changed pixels.
+    void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
+
+private:
+    template <typename Draw>
+    void Stroke(const QRectF& bounds, Draw draw);
+
+    QImage image_;
+    QRgb penColor_ = qRgb(0, 0, 0);
+    int penWidth_ = 1;
+    PenMode penMode_ = PenMode::Copy;
+    std::int32_t posX_ = 0;
+    std::int32_t posY_ = 0;
+    std::function<void(const QRect&)> listener_;
+};

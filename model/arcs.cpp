@@ -1,0 +1,100 @@
+#include "arcs.h"
+
+#include "figure_state.h"
+#include "frames.h"
+
+#include <cmath>
+
+using LD = long double;
+
+namespace {
+
+// Start and end of one arc in the surface frame for the quadrant its ray
+// lies in. The canvas draws counter-clockwise from start to end, so in
+// quadrants 1 and 3 the arc runs from the ray to the normal, in 2 and 4 from
+// the normal to the ray; either way it sweeps exactly the angle.
+void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, LD angle, float R)
+{
+    const LD s = std::sin(angle), c = std::cos(angle);
+    if (q1) {
+        arc.x3 = static_cast<float>(R * s);
+        arc.y3 = static_cast<float>(R * c);
+        arc.x4 = 0;
+        arc.y4 = R;
+    } else if (q2) {
+        arc.x3 = 0;
+        arc.y3 = R;
+        arc.x4 = static_cast<float>(-R * s);
+        arc.y4 = static_cast<float>(R * c);
+    } else if (q3) {
+        arc.x3 = static_cast<float>(-R * s);
+        arc.y3 = static_cast<float>(-R * c);
+        arc.x4 = 0;
+        arc.y4 = -R;
+    } else if (q4) {
+        arc.x3 = 0;
+        arc.y3 = -R;
+        arc.x4 = static_cast<float>(R * s);
+        arc.y4 = static_cast<float>(-R * c);
+    }
+}
+
+// Turns (x, y) by the tilt, as W2N does, storing at single precision.
+void Rotate(float x, float y, float& outX, float& outY)
+{
+    const LD phi = fig.phi_rad;
+    outX = static_cast<float>(std::cos(phi) * x - std::sin(phi) * y);
+    outY = static_cast<float>(std::sin(phi) * x + std::cos(phi) * y);
+}
+
+std::int32_t PixelX(float x)
+{
+    const LD maxXN = fig.maxXN;
+    return RoundToPixel(((x + maxXN) * fig.maxXB) / (2.0L * maxXN));
+}
+
+std::int32_t PixelY(float y)
+{
+    const LD maxYN = fig.maxYN;
+    return RoundToPixel(((y - maxYN) * fig.maxYB) / (-2.0L * maxYN));
+}
+
+}  // namespace
+
+void Berechne_Winkel()
+{
+    FigureState& f = fig;
+    f.Radius = 0.2f;
+    const float R = f.Radius;
+
+    ArcInSurfaceFrame(f.ArcW, f.inQ1, f.inQ2, f.inQ3, f.inQ4, f.eps_ein_rad, R);
+    ArcInSurfaceFrame(f.ArcWaus, f.nachQ1, f.nachQ2, f.nachQ3, f.nachQ4, f.eps_aus_rad, R);
+
+    // A circle about the origin keeps its box under rotation.
+    f.ArcN.x1 = -R;
+    f.ArcN.y1 = R;
+    f.ArcN.x2 = R;
+    f.ArcN.y2 = -R;
+
+    Rotate(f.ArcW.x3, f.ArcW.y3, f.ArcN.x3, f.ArcN.y3);
+    Rotate(f.ArcWaus.x3, f.ArcWaus.y3, f.ArcNaus.x3, f.ArcNaus.y3);
+    Rotate(f.ArcW.x4, f.ArcW.y4, f.ArcN.x4, f.ArcN.y4);
+    Rotate(f.ArcWaus.x4, f.ArcWaus.y4, f.ArcNaus.x4, f.ArcNaus.y4);
+
+    f.x1 = PixelX(f.ArcN.x1);
+    f.y1 = PixelY(f.ArcN.y1);
+    f.x1aus = f.x1;
+    f.y1aus = f.y1;
+    f.x2 = PixelX(f.ArcN.x2);
+    f.y2 = PixelY(f.ArcN.y2);
+    f.x2aus = f.x2;
+    f.y2aus = f.y2;
+    f.x3 = PixelX(f.ArcN.x3);
+    f.y3 = PixelY(f.ArcN.y3);
+    f.x3aus = PixelX(f.ArcNaus.x3);
+    f.y3aus = PixelY(f.ArcNaus.y3);
+    f.x4 = PixelX(f.ArcN.x4);
+    f.y4 = PixelY(f.ArcN.y4);
+    f.x4aus = PixelX(f.ArcNaus.x4);
+    f.y4aus = PixelY(f.ArcNaus.y4);
+}

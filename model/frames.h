@@ -1,0 +1,37 @@
+#pragma once
+
+#include "types.h"
+
+#include <cstdint>
+
+// The three frames of the figure:
+//  - pixel frame (_B): canvas pixels, Y downwards;
+//  - display frame (_N): origin at the centre of the drawing area, Y upwards,
+//    one unit = half the drawing area's height;
+//  - surface frame (_W): the display frame turned counter-clockwise by phi_rad.
+// All intermediates are 80-bit extended; the bracketing of every formula is
+// kept as written, since it decides the last bits and the rounding of ties.
+
+// pi in extended precision.
+constexpr long double PI_EXT = 3.141592653589793238462643383279502884L;
+
+// Nearest integer, halves to even, checked into 32 bits; throws RangeError
+// for a not-a-number, an infinity or a value out of range.
+std::int32_t RoundToPixel(long double value);
+
+// Whole degrees to radians the way the tilt is formed everywhere: through
+// single precision, then widened to double.
+double TiltToRad(int degrees);
+
+// Each takes a copy of its input first, so input and output may be the same
+// variable. N2B and W2B store X before computing Y: when Y fails the output
+// already holds its new X.
+void B2N(const TPoint& ein_B, WPt& ein_N);
+void N2W(const WPt& ein_N, WPt& ein_W);
+void W2N(const WPt& ein_W, WPt& ein_N);
+void N2B(const WPt& ein_N, TPoint& ein_B);
+void W2B(const WPt& W, TPoint& B);
+
+// Fixes the extents and the pixel of the point of incidence from the size of
+// the drawing area; done once, when the window is first shown.
+void DeriveExtents(std::int32_t widthPx, std::int32_t heightPx);

@@ -1,0 +1,131 @@
+#include "refraction.h"
+
+#include "figure_state.h"
+#include "frames.h"
+
+#include <cmath>
+
+using LD = long double;
+
+namespace {
+
+// Both through the two-argument arc tangent, as the runtime computes them.
+LD ArcCos(LD c) { return std::atan2(std::sqrt((1.0L + c) * (1.0L - c)), c); }
+LD ArcSin(LD s) { return std::atan2(s, std::sqrt((1.0L + s) * (1.0L - s))); }
+
+double ToDegrees(double rad) { return static_cast<double>((rad * 180.0L) / PI_EXT); }
+
+void Refract()
+{
+    const LD ratio = fig.L_in_n1 ? static_cast<LD>(fig.n1) / fig.n2 : static_cast<LD>(fig.n2) / fig.n1;
+    double s = static_cast<double>(ratio * fig.sin_eps_ein);
+    // At the critical angle rounding can land a hair above 1, whose arc sine
+    // would be not-a-number; the ray then simply grazes the surface.
+    if (s > 1.0)
+        s = 1.0;
+    fig.sin_eps_aus = s;
+    fig.eps_aus_rad = static_cast<double>(ArcSin(fig.sin_eps_aus));
+    fig.eps_aus_deg = ToDegrees(fig.eps_aus_rad);
+}
+
+}  // namespace
+
+void Berechne_ein_W()
+{
+    B2N(fig.ein_B, fig.ein_N);
+    N2W(fig.ein_N, fig.ein_W);
+}
+
+void Berechne_eps_ein_rad(const WPt& ein_W)
+{
+    const LD X = ein_W.X, Y = ein_W.Y;
+    const LD r = std::sqrt(X * X + Y * Y);
+    fig.eps_ein_rad = static_cast<double>(ArcCos(Y / r));
+    // Beyond pi/2 the start point lies below: measure from the other half of the normal.
+    if (fig.eps_ein_rad > PI_EXT / 2.0L)
+        fig.eps_ein_rad = static_cast<double>(std::fabs(fig.eps_ein_rad - PI_EXT));
+    fig.eps_ein_deg = ToDegrees(fig.eps_ein_rad);
+    fig.sin_eps_ein = static_cast<double>(std::sin(static_cast<LD>(fig.eps_ein_rad)));
+}
+
+void Berechne_eps_aus_rad(double eps_ein_rad)
+{
+    const LD theta = eps_ein_rad;
+    fig.sin_eps_gw = fig.n2 > fig.n1 ? static_cast<double>(static_cast<LD>(fig.n1) / fig.n2)
+                                     : static_cast<double>(static_cast<LD>(fig.n2) / fig.n1);
+    fig.eps_gw_rad = static_cast<double>(ArcSin(fig.sin_eps_gw));
+    fig.gw_ueberschritten = theta > fig.eps_gw_rad;
+
+    if (fig.ein_W.Y < 0.0) {
+        fig.L_in_n1 = false;
+        fig.LichtvonDicht = fig.n2 > fig.n1;
+    } else {
+        fig.L_in_n1 = true;
+        fig.LichtvonDicht = fig.n1 > fig.n2;
+    }
+
+    if (fig.LichtvonDicht && fig.gw_ueberschritten) {
+        // Total reflection: the outgoing angle is the incoming one, to the bit.
+        fig.eps_aus_rad = eps_ein_rad;
+        fig.eps_aus_deg = ToDegrees(fig.eps_aus_rad);
+    } else {
+        Refract();
+    }
+}
+
+void Berechne_aus_W(double eps_aus_rad)
+{
+    const double X = fig.ein_W.X, Y = fig.ein_W.Y;
+    fig.inQ1 = X >= 0 && Y >= 0;
+    fig.inQ2 = X < 0 && Y >= 0;
+    fig.inQ3 = X < 0 && Y < 0;
+    fig.inQ4 = X >= 0 && Y < 0;
+    fig.nachQ1 = fig.nachQ2 = fig.nachQ3 = fig.nachQ4 = false;
+
+    const bool reflected = fig.LichtvonDicht && fig.gw_ueberschritten;
+    // Reflection mirrors about the normal; refraction crosses to the opposite quadrant.
+    if (fig.inQ1)
+        (reflected ? fig.nachQ2 : fig.nachQ3) = true;
+    else if (fig.inQ2)
+        (reflected ? fig.nachQ1 : fig.nachQ4) = true;
+    else if (fig.inQ3)
+        (reflected ? fig.nachQ4 : fig.nachQ1) = true;
+    else if (fig.inQ4)
+        (reflected ? fig.nachQ3 : fig.nachQ2) = true;
+
+    const LD alpha = eps_aus_rad;
+    fig.aus_W.X = static_cast<double>(2.0L * std::sin(alpha));
+    fig.aus_W.Y = static_cast<double>(2.0L * std::cos(alpha));
+    if (fig.nachQ3 || fig.nachQ4)
+        fig.aus_W.Y = -fig.aus_W.Y;
+    if (fig.nachQ2 || fig.nachQ3)
+        fig.aus_W.X = -fig.aus_W.X;
+}
+
+void Berechne_aus_B(const WPt& aus_W)
+{
+    W2N(aus_W, fig.aus_N);
+    N2B(fig.aus_N, fig.aus_B);
+}
+
+void BerechneStrahlAusPixel()
+{
+    Berechne_ein_W();
+    Berechne_eps_ein_rad(fig.ein_W);
+    Berechne_eps_aus_rad(fig.eps_ein_rad);
+    Berechne_aus_W(fig.eps_aus_rad);
+    Berechne_aus_B(fig.aus_W);
+}
+
+void BerechneStrahlAusWinkel(double eps_ein_rad)
+{
+    const LD e = eps_ein_rad;
+    fig.ein_W.X = static_cast<double>(-std::sin(e));
+    fig.ein_W.Y = static_cast<double>(std::cos(e));
+    Berechne_eps_ein_rad(fig.ein_W);
+    Berechne_eps_aus_rad(eps_ein_rad);
+    Berechne_aus_W(fig.eps_aus_rad);
+    Berechne_aus_B(fig.aus_W);
+    W2N(fig.ein_W, fig.ein_N);
+    N2B(fig.ein_N, fig.ein_B);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// A point of a continuous frame (display or surface frame), in display units.
+struct WPt {
+    double X = 0.0;
+    double Y = 0.0;
+};
+
+// A pixel of the drawing area: X to the right, Y downwards, (0, 0) top left.
+struct TPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+
+inline bool operator==(const TPoint& a, const TPoint& b) { return a.X == b.X && a.Y == b.Y; }
+inline bool operator!=(const TPoint& a, const TPoint& b) { return !(a == b); }
+
+// An arc for the canvas: box corners (x1, y1)-(x2, y2), start (x3, y3),
+// end (x4, y4). Single precision on purpose: every intermediate of the arc
+// geometry is rounded to single when it is stored here.
+struct TArcW {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The main window's size and place when it is not maximised: 98 % of the
+// work area's width and 90 % of its height (rounded up), centred on the
+// screen's top-left corner.
+struct NormalBounds {
+    std::int32_t left = 0, top = 0, width = 0, height = 0;
+};
+
+NormalBounds NormalBoundsForWorkArea(std::int32_t Xmax, std::int32_t Ymax);

@@ -1,0 +1,333 @@
+#include "TFormBrechung.h"
+
+#include "application.h"
+#include "figure_state.h"
+#include "frames.h"
+#include "image_area.h"
+#include "surface.h"
+#include "figure.h"
+#include "tedit.h"
+#include "window_bounds.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindow>
+
+TFormBrechung* FormBrechung = nullptr;
+
+namespace {
+
+// Sizes of the frame's bands at the design density.
+constexpr int kHeadingHeight = 100;
+constexpr int kPanelWidth = 600;
+constexpr int kStatusHeight = 37;
+
+// How long to wait for a window manager to maximise before doing it ourselves.
+constexpr int kMaximiseRounds = 20;
+constexpr int kMaximiseRoundMs = 10;
+
+enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
+
+}  // namespace
+
+int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels * dpi_ / 192.0); }
+
+TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
+{
+    FormBrechung = this;
+    setObjectName(QStringLiteral("FormBrechung"));
+    setAttribute(Qt::WA_StyledBackground);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        dpi_ = s->logicalDotsPerInch();
+
+    setWindowTitle(QStringLiteral("Programm zur Lichtbrechung"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(pal);
+
+    BuildFrame();
+    BuildPanel();
+    BuildHiddenLabels();
+    SetTabOrder();
+    resize(Scaled(1959), Scaled(1329));
+    FormCreate();
+}
+
+void TFormBrechung::BuildFrame()
+{
+    auto font = [this](int height, int style = Plain) {
+        QFont f;
+        f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+        f.setPixelSize(Scaled(height));
+        f.setBold(style & Bold);
+        f.setItalic(style & Italic);
+        return f;
+    };
+    setFont(font(24));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(Scaled(3));
+    Panel1->setFont(font(32));
+    Lab_Ueberschrift = new QLabel(QStringLiteral("Lichtbrechung an ebener Fläche"), Panel1);
+    Lab_Ueberschrift->setObjectName(QStringLiteral("Lab_Ueberschrift"));
+    Lab_Ueberschrift->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Lab_Ueberschrift->setFont(font(53, Bold));
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setLineWidth(Scaled(3));
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    Image1 = new ImageArea(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+}
+
+void TFormBrechung::BuildPanel()
+{
+    auto font = [this](int height, int style = Plain) {
+        QFont f;
+        f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+        f.setPixelSize(Scaled(height));
+        f.setBold(style & Bold);
+        f.setItalic(style & Italic);
+        return f;
+    };
+    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
+        w->setObjectName(QString::fromLatin1(name));
+        w->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+    };
+    auto label = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h,
+                     const QFont& f) {
+        auto* lab = new QLabel(text, parent);
+        place(lab, name, l, t, w, h);
+        lab->setFont(f);
+        return lab;
+    };
+    auto edit = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {
+        auto* e = new TEdit(text, parent);
+        place(e, name, l, t, w, h);
+        e->setFont(font(32));
+        return e;
+    };
+
+    btn_ende = new QPushButton(QStringLiteral("Programm beenden"), Panel2);
+    place(btn_ende, "btn_ende", 32, 12, 545, 87);
+    btn_ende->setFont(font(32));
+    connect(btn_ende, &QPushButton::clicked, this, [this] { btn_EndeClick(); });
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Brechzahlen"), Panel2);
+    place(GroupBox2, "GroupBox2", 32, 122, 549, 265);
+    GroupBox2->setFont(font(24, Bold));
+    lab_nEingabe = label(GroupBox2, "lab_nEingabe", QStringLiteral("n zwischen 1 und 2,4:  Mit Enter abschließen"),
+                         21, 47, 474, 32, font(24));
+    Label5 = label(GroupBox2, "Label5", QStringLiteral("n 1"), 72, 83, 121, 54, font(32));
+    ed_n_oben = edit(GroupBox2, "ed_n_oben", QStringLiteral("1,0"), 180, 80, 294, 65);
+    Lab_n_unten = label(GroupBox2, "Lab_n_unten", QStringLiteral("n 2"), 72, 174, 44, 45, font(32));
+    ed_n_unten = edit(GroupBox2, "ed_n_unten", QStringLiteral("1,5"), 180, 166, 294, 65);
+
+    GroupBox3 = new QGroupBox(QStringLiteral("Einfallswinkel"), Panel2);
+    place(GroupBox3, "GroupBox3", 40, 425, 529, 260);
+    GroupBox3->setFont(font(24, Bold));
+    Label13 = label(GroupBox3, "Label13", QStringLiteral("Eingabe mit Enter abschließen"), 166, 45, 322, 32, font(24));
+    // The Greek letter stands where a symbol font would turn "e" into ε.
+    lab_eps = label(GroupBox3, "lab_eps", QStringLiteral("ε"), 48, 58, 70, 112, font(48, Bold | Italic));
+    lab_istgleich = label(GroupBox3, "lab_istgleich", QStringLiteral("="), 110, 58, 58, 74, font(48, Bold | Italic));
+    ed_epsilon = edit(GroupBox3, "ed_epsilon", QString(), 166, 76, 290, 61);
+    Label7 = label(GroupBox3, "Label7", QStringLiteral("°"), 470, 66, 58, 74, font(53, Bold | Italic));
+    lab_epsstrich = label(GroupBox3, "lab_epsstrich", QStringLiteral("ε"), 48, 135, 56, 98, font(48, Bold | Italic));
+    lab_strichistgleich =
+        label(GroupBox3, "lab_strichistgleich", QStringLiteral("' ="), 84, 134, 88, 71, font(48, Bold | Italic));
+    ed_epsilon_ = edit(GroupBox3, "ed_epsilon_", QString(), 168, 146, 290, 53);
+    ed_epsilon_->setReadOnly(true);
+    Label15 = label(GroupBox3, "Label15", QStringLiteral("°"), 473, 135, 58, 74, font(53, Bold | Italic));
+    Label12 = label(GroupBox3, "Label12", QStringLiteral("Nur Anzeige"), 166, 197, 133, 32, font(24));
+
+    Label16 = label(Panel2, "Label16", QStringLiteral("Regler für Neigung der brechenden Fläche"), 48, 724, 485, 32,
+                    font(24, Bold));
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel2);
+    place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41);
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->setPageStep(0);
+    Lab_winkel_SB = label(Panel2, "Lab_winkel_SB", QStringLiteral("Lab_winkel_SB"), 48, 821, 152, 32, font(24));
+
+    btn_loeschen = new QPushButton(QStringLiteral("Lichtstrahl löschen"), Panel2);
+    place(btn_loeschen, "btn_loeschen", 48, 891, 513, 89);
+    btn_loeschen->setFont(font(32));
+
+    // Right of the panel's width, so never seen; kept for the control set.
+    GroupBox1 = new QGroupBox(QStringLiteral("GroupBox1"), Panel2);
+    place(GroupBox1, "GroupBox1", 1360, 500, 370, 210);
+    GroupBox1->setFont(font(24));
+}
+
+void TFormBrechung::BuildHiddenLabels()
+{
+    auto hidden = [this](const char* name, const QString& caption, int left, int top) {
+        auto* lab = new QLabel(caption, this);
+        lab->setObjectName(QString::fromLatin1(name));
+        lab->move(Scaled(left), Scaled(top));
+        lab->adjustSize();
+        lab->setVisible(false);
+        return lab;
+    };
+    auto value = [&](const char* name, int left, int top) { return hidden(name, QString::fromLatin1(name), left, top); };
+
+    Label1 = hidden("Label1", QStringLiteral("nutz-Bildschirmbreite"), 48, 168);
+    Lab_bsBreite = value("Lab_bsBreite", 304, 168);
+    Label2 = hidden("Label2", QStringLiteral("nutz-Bildschirmhöhe"), 470, 168);
+    Lab_bsHoehe = value("Lab_bsHoehe", 731, 168);
+    Label3 = hidden("Label3", QStringLiteral("Form-Breite"), 149, 200);
+    Lab_frmBreite = value("Lab_frmBreite", 304, 198);
+    Label4 = hidden("Label4", QStringLiteral("Form-Höhe"), 566, 200);
+    Lab_frmHoehe = value("Lab_frmHoehe", 731, 203);
+    Label10 = hidden("Label10", QStringLiteral("ZFlaechenbreite:"), 101, 237);
+    lab_ZFbreite = value("lab_ZFbreite", 304, 237);
+    Label11 = hidden("Label11", QStringLiteral("ZFlaechenhoehe:"), 510, 237);
+    lab_ZFhoehe = value("lab_ZFhoehe", 731, 237);
+    Label14 = hidden("Label14", QStringLiteral("DPI Monitor = "), 32, 316);
+    lab_dpi = value("lab_dpi", 200, 316);
+    Label6 = hidden("Label6", QStringLiteral("XMax ="), 60, 281);
+    Lab_Xmax = value("Lab_Xmax", 154, 281);
+    Label8 = hidden("Label8", QStringLiteral("Phi"), 401, 281);
+    lab_Phi = value("lab_Phi", 462, 281);
+    Label9 = hidden("Label9", QStringLiteral("Phi_alt"), 365, 316);
+    lab_Phi_alt = value("lab_Phi_alt", 462, 316);
+    lab_phirad = value("lab_phirad", 728, 288);
+}
+
+void TFormBrechung::SetTabOrder()
+{
+    QWidget* order[] = {ed_n_oben, ed_n_unten, btn_loeschen, btn_ende, ed_epsilon_, ed_epsilon, ScrollBar1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    for (QLabel* lab : findChildren<QLabel*>())
+        lab->setFocusPolicy(Qt::NoFocus);
+    StatusBar1->setFocusPolicy(Qt::NoFocus);
+}
+
+void TFormBrechung::LayoutBands()
+{
+    const int w = width(), h = height();
+    const int top = Scaled(kHeadingHeight), bottom = Scaled(kStatusHeight), panel = Scaled(kPanelWidth);
+    Panel1->setGeometry(0, 0, w, top);
+    Lab_Ueberschrift->setGeometry(0, 0, w, top);
+    StatusBar1->setGeometry(0, h - bottom, w, bottom);
+    const int middle = std::max(0, h - top - bottom);
+    Panel2->setGeometry(w - panel, top, panel, middle);
+    Image1->setGeometry(0, top, std::max(0, w - panel), middle);
+}
+
+void TFormBrechung::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutBands();
+}
+
+void TFormBrechung::FormCreate()
+{
+    FigureState& f = fig;
+    f.n1 = 1.0;
+    f.n2 = 1.5;
+    f.inQ1 = f.inQ2 = f.inQ3 = f.inQ4 = false;
+    f.nachQ1 = f.nachQ2 = f.nachQ3 = f.nachQ4 = false;
+    f.gw_ueberschritten = false;
+    f.eps_ein_rad = f.eps_aus_rad = f.sin_eps_ein = f.sin_eps_aus = 0.0;
+    f.Licht_sichtbar = false;
+    f.winkelfirst = true;
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    f.Xmax = work.width();
+    f.Ymax = work.height();
+    Lab_bsBreite->setText(QString::number(f.Xmax));
+    Lab_bsHoehe->setText(QString::number(f.Ymax));
+
+    const NormalBounds b = NormalBoundsForWorkArea(f.Xmax, f.Ymax);
+    setGeometry(b.left, b.top, b.width, b.height);
+    Lab_frmBreite->setText(QString::number(width()));
+    Lab_frmHoehe->setText(QString::number(height()));
+
+    ScrollBar1->setRange(0, 90);
+    ScrollBar1->setValue(0);
+    ScrollBar1->setPageStep(10);
+    ScrollBar1->setSingleStep(1);
+}
+
+void TFormBrechung::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (showSeen_)
+        return;
+    showSeen_ = true;
+    // Qt maximises asynchronously (and without a window manager not at all),
+    // so the drawing area is measured only once the maximised layout is there.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    QTimer::singleShot(0, this, [this] { AwaitMaximisedLayout(0); });
+}
+
+void TFormBrechung::AwaitMaximisedLayout(int round)
+{
+    const QScreen* s = screen();
+    const QRect avail = s ? s->availableGeometry() : geometry();
+    const QSize outer = frameGeometry().size();
+    if (outer.width() >= avail.width() && outer.height() >= avail.height()) {
+        RunHandler([this] { FormShow(); });
+        return;
+    }
+    if (round == kMaximiseRounds) {
+        // Nobody maximised the window: fill the work area ourselves.
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(avail.marginsRemoved(frame));
+    }
+    QTimer::singleShot(kMaximiseRoundMs, this, [this, round] { AwaitMaximisedLayout(round + 1); });
+}
+
+void TFormBrechung::FormShow()
+{
+    FigureState& f = fig;
+    LayoutBands();
+    f.ZFB = Image1->width();
+    f.ZFH = Image1->height();
+    DeriveExtents(f.ZFB, f.ZFH);
+    lab_ZFbreite->setText(QString::number(f.ZFB));
+    lab_ZFhoehe->setText(QString::number(f.ZFH));
+    lab_dpi->setText(QString::number(qRound(dpi_)));
+    f.StartTransform = true;
+    TransformWCS(0);
+    Lab_Xmax->setText(QString::number(f.ZFB));
+    Lab_winkel_SB->setText(QStringLiteral("0 °"));
+    ed_epsilon_->setFocus(Qt::OtherFocusReason);
+    formShown_ = true;
+}
+
+void TFormBrechung::btn_EndeClick() { QApplication::quit(); }
+
+void TFormBrechung::TransformWCS(std::uint16_t phi_grad)
+{
+    Canvas& canvas = Image1->canvas();
+    loesche_Altstrahl(canvas);
+    ed_epsilon->setText(QString());
+    ed_epsilon_->setText(QString());
+    lab_Phi->setText(QString::number(phi_grad));
+    if (!fig.StartTransform && phi_grad != fig.Phi_alt)
+        lab_Phi_alt->setText(QString::number(fig.Phi_alt));
+    ZeichneFlaecheUndLot(canvas, phi_grad);
+}
+
+void TFormBrechung::Lot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t Phi_deg)
+{
+    ::Lot(Image1->canvas(), ZdS, ZdWE, Phi_deg);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+class ImageArea;
+class TEdit;
+
+// The main window: heading band, control panel on the right, status bar and
+// the drawing area Image1. Its methods are the event handlers; the figure
+// itself lives in the figure state and is drawn by the draw library.
+class TFormBrechung : public QWidget {
+public:
+    explicit TFormBrechung(QWidget* parent = nullptr);
+
+    // The controls, in their declaration order.
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Lab_bsBreite;
+    QLabel* Lab_bsHoehe;
+    QLabel* Lab_frmBreite;
+    QLabel* Lab_frmHoehe;
+    QStatusBar* StatusBar1;
+    QGroupBox* GroupBox2;
+    QLabel* Label5;
+    TEdit* ed_n_oben;
+    QLabel* Lab_n_unten;
+    TEdit* ed_n_unten;
+    QLabel* Lab_Ueberschrift;
+    QPushButton* btn_loeschen;
+    QPushButton* btn_ende;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* lab_ZFbreite;
+    QLabel* lab_ZFhoehe;
+    QLabel* Label14;
+    QLabel* lab_dpi;
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox3;
+    QLabel* Label13;
+    TEdit* ed_epsilon_;
+    TEdit* ed_epsilon;
+    QLabel* Label12;
+    QLabel* lab_strichistgleich;
+    QLabel* lab_istgleich;
+    QLabel* lab_epsstrich;
+    QLabel* lab_eps;
+    QLabel* lab_nEingabe;
+    QScrollBar* ScrollBar1;
+    QLabel* Lab_winkel_SB;
+    QLabel* Label6;
+    QLabel* Lab_Xmax;
+    QLabel* Label8;
+    QLabel* lab_Phi;
+    QLabel* Label9;
+    QLabel* lab_Phi_alt;
+    QLabel* Label7;
+    QLabel* Label15;
+    QLabel* Label16;
+    QLabel* lab_phirad;
+    ImageArea* Image1;
+
+    // Draws the boundary line and the normal for a tilt in whole degrees,
+    // erasing the rays and the previous boundary and normal.
+    void TransformWCS(std::uint16_t phi_grad);
+    void Lot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t Phi_deg);
+
+    void FormCreate();
+    void FormShow();
+    void btn_EndeClick();
+
+    // True once FormShow has measured the drawing area and drawn the figure.
+    bool IsShown() const { return formShown_; }
+    // Design pixels (192 per inch) to this screen's pixels.
+    int Scaled(int designPixels) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildFrame();
+    void BuildPanel();
+    void BuildHiddenLabels();
+    void SetTabOrder();
+    void LayoutBands();
+    void AwaitMaximisedLayout(int round);
+
+    double dpi_ = 96.0;
+    bool showSeen_ = false;
+    bool formShown_ = false;
+};
+
+// The one main window.
+extern TFormBrechung* FormBrechung;

@@ -1,0 +1,42 @@
+#include "application.h"
+
+#include <QFile>
+#include <QMessageBox>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("lichtbrechung"));
+    setApplicationDisplayName(ApplicationTitle());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    // Handlers catch their own errors; this is the last line, for anything
+    // thrown on a path they do not wrap.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+        return true;
+    }
+}
+
+void Application::ApplyVisualStyle()
+{
+    QFile sheet(QStringLiteral(":/style/lavender-classico.qss"));
+    if (!sheet.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QMessageBox::critical(nullptr, ApplicationTitle(),
+                              QStringLiteral("Der Stil „Lavender Classico“ konnte nicht geladen werden."));
+        return;
+    }
+    setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+QString ApplicationTitle() { return QStringLiteral("Lichtbrechung"); }
+
+void ReportUnhandledError(const std::exception& error)
+{
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(error.what()) + QLatin1Char('.'),
+                    QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+
+// The application object. An error that escapes an event handler is shown
+// the way the runtime's default handler shows it (an error box with the
+// application title as caption and the error's text followed by a full
+// stop); then the program waits for the next event.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Applies the built-in visual style; reports failure in an error box and
+    // goes on with the default look.
+    void ApplyVisualStyle();
+};
+
+// The caption of the program's message boxes.
+QString ApplicationTitle();
+
+// Shows an error that no handler caught.
+void ReportUnhandledError(const std::exception& error);
+
+// Runs one event handler so that no exception crosses Qt's event loop.
+template <typename Handler>
+void RunHandler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+    }
+}

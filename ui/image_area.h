@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Canvas;
+class QMouseEvent;
+
+// The drawing area: shows the figure's canvas unscaled from its top-left
+// corner and repaints only what a stroke changed. The canvas is made by the
+// first drawing, at the size the area has then, and keeps that size.
+class ImageArea : public QWidget {
+public:
+    explicit ImageArea(QWidget* parent = nullptr);
+    ~ImageArea() override;
+
+    Canvas& canvas();
+    bool hasCanvas() const { return canvas_ != nullptr; }
+
+    std::function<void(QMouseEvent*)> OnMouseDown;
+    std::function<void(QMouseEvent*)> OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    std::unique_ptr<Canvas> canvas_;
+};

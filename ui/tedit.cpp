@@ -1,0 +1,96 @@
+#include "tedit.h"
+
+#include "application.h"
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+
+bool takingFocusBack = false;
+
+// Focus moved by the user or the program from one control to another, as
+// opposed to the window losing or regaining activation (a message box, a
+// switch to another program) or a popup menu opening.
+bool MovesBetweenControls(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+}  // namespace
+
+void TEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int key = IsEnter(event->key()) ? 13 : event->key();
+    if (OnKeyDown)
+        RunHandler([&] { OnKeyDown(key); });
+    if (key == 13)
+        return;  // Enter is a confirmation, never text (and no returnPressed)
+
+    // Delete and the cursor keys edit the text; only a typed character,
+    // control characters included, goes through the filter.
+    const QString text = event->text();
+    if (text.isEmpty() || event->key() == Qt::Key_Delete || !OnKeyPress) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QChar ch = text.front();
+    OnKeyPress(ch);
+    if (ch.isNull())
+        return;
+    if (ch == text.front()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), QString(ch));
+    QLineEdit::keyPressEvent(&replaced);
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text from an input method is typed text too: filter it the same way.
+    if (!OnKeyPress || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QString accepted;
+    for (QChar ch : event->commitString()) {
+        OnKeyPress(ch);
+        if (!ch.isNull())
+            accepted += ch;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(accepted, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (OnEnter && MovesBetweenControls(event->reason()) && !takingFocusBack)
+        RunHandler([&] { OnEnter(); });
+}
+
+void TEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (OnExit && MovesBetweenControls(event->reason()) && !takingFocusBack)
+        RunHandler([&] { OnExit(); });
+}
+
+void TEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        RunHandler([&] { OnMouseDown(); });
+    QLineEdit::mousePressEvent(event);
+}
+
+void TEdit::TakeFocusBack()
+{
+    takingFocusBack = true;
+    setFocus(Qt::OtherFocusReason);
+    takingFocusBack = false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <functional>
+
+// A line edit with the hooks the input fields need: a key going down, a
+// character about to be entered (which the hook may replace or discard by
+// setting it to the null character), the focus arriving and leaving, and a
+// mouse press.
+class TEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    std::function<void(int key)> OnKeyDown;
+    std::function<void(QChar& key)> OnKeyPress;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+    std::function<void()> OnMouseDown;
+
+    // Pulls the focus back into this field after its exit check failed; the
+    // focus loss this causes in another field is not that field's exit.
+    void TakeFocusBack();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+};
