@@ -9,6 +9,8 @@ using LD = long double;
 
 namespace {
 
+constexpr double kPiDouble = static_cast<double>(PI_EXT);
+
 // Both through the two-argument arc tangent, as the runtime computes them.
 LD ArcCos(LD c) { return std::atan2(std::sqrt((1.0L + c) * (1.0L - c)), c); }
 LD ArcSin(LD s) { return std::atan2(s, std::sqrt((1.0L + s) * (1.0L - s))); }
@@ -41,9 +43,12 @@ void Berechne_eps_ein_rad(const WPt& ein_W)
     const LD X = ein_W.X, Y = ein_W.Y;
     const LD r = std::sqrt(X * X + Y * Y);
     fig.eps_ein_rad = static_cast<double>(ArcCos(Y / r));
-    // Beyond pi/2 the start point lies below: measure from the other half of the normal.
+    // Beyond pi/2 the start point lies below: measure from the other half of
+    // the normal. The fold subtracts pi as stored in a double, so a point on
+    // the normal below (arc cosine exactly that double) folds to exactly 0 and
+    // its two angle markers cancel like those of any other angle 0.
     if (fig.eps_ein_rad > PI_EXT / 2.0L)
-        fig.eps_ein_rad = static_cast<double>(std::fabs(fig.eps_ein_rad - PI_EXT));
+        fig.eps_ein_rad = static_cast<double>(std::fabs(fig.eps_ein_rad - static_cast<LD>(kPiDouble)));
     fig.eps_ein_deg = ToDegrees(fig.eps_ein_rad);
     fig.sin_eps_ein = static_cast<double>(std::sin(static_cast<LD>(fig.eps_ein_rad)));
 }

@@ -216,13 +216,10 @@ private slots:
         QFETCH(double, ausY);
         Setup(1.0, 1.5);
         FromPoint(0.0, Y);
-        // Below, the arc cosine is pi as a double; folding it against the
-        // 80-bit pi leaves their difference, 1.2e-16, not an exact 0.
-        COMPARE_NEAR(fig.eps_ein_rad, 0.0, 2e-16);
+        COMPARE_EXACT(fig.eps_ein_rad, 0.0);
         QCOMPARE(InFlag(), inQ);
         QCOMPARE(OutFlag(), outQ);
-        QVERIFY(std::signbit(fig.aus_W.X));
-        COMPARE_NEAR(fig.aus_W.X, 0.0, 5e-16);
+        COMPARE_EXACT(fig.aus_W.X, -0.0);
         COMPARE_EXACT(fig.aus_W.Y, ausY);
     }
 
