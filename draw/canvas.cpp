@@ -78,16 +78,19 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
                  std::int32_t Y3, std::int32_t X4, std::int32_t Y4)
 {
     const QRectF box = QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized();
+    if (X3 == X4 && Y3 == Y4) {
+        // The whole ellipse, stroked the same wherever it "starts", so two
+        // full markers in one box cancel exactly.
+        Stroke(box, [&](QPainter& p) { p.drawEllipse(box); });
+        return;
+    }
     const double cx = box.center().x(), cy = box.center().y();
     const int start = ScreenAngle16(cx, cy, X3, Y3);
-    int span = 360 * 16;
-    if (X3 != X4 || Y3 != Y4) {
-        span = ScreenAngle16(cx, cy, X4, Y4) - start;
-        while (span <= 0)
-            span += 360 * 16;
-        while (span > 360 * 16)
-            span -= 360 * 16;
-    }
+    int span = ScreenAngle16(cx, cy, X4, Y4) - start;
+    while (span <= 0)
+        span += 360 * 16;
+    while (span > 360 * 16)
+        span -= 360 * 16;
     Stroke(box, [&](QPainter& p) { p.drawArc(box, start, span); });
 }
 

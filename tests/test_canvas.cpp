@@ -1,0 +1,222 @@
+// The inverting pen: exact inversion, restore on repetition, clipping of
+// far-away ends, arcs, and the reported changed rectangles.
+#include "canvas.h"
+#include "test_support.h"
+
+#include <QImage>
+
+namespace {
+
+Canvas MakeCanvas(int w = 200, int h = 120)
+{
+    Canvas c(w, h);
+    c.SetPen(qRgb(0, 0, 0), 3, Canvas::PenMode::NotXor);
+    return c;
+}
+
+QRect ChangedBounds(const QImage& a, const QImage& b)
+{
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
+
+}  // namespace
+
+class TestCanvas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void starts_white()
+    {
+        const Canvas c = MakeCanvas(31, 17);
+        QCOMPARE(c.image().format(), QImage::Format_RGB32);
+        QCOMPARE(c.image().size(), QSize(31, 17));
+        QCOMPARE(ChangedBounds(c.image(), QImage(31, 17, QImage::Format_RGB32)).isNull(), false);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 31; ++x)
+                QCOMPARE(c.image().pixel(x, y), qRgb(255, 255, 255));
+    }
+
+    void same_stroke_twice_restores_data()
+    {
+        QTest::addColumn<QList<int>>("line");
+        QTest::newRow("horizontal") << QList<int>{10, 50, 190, 50};
+        QTest::newRow("steep") << QList<int>{20, 5, 31, 110};
+        QTest::newRow("diagonal dot") << QList<int>{100, 60, 101, 59};
+        QTest::newRow("partly outside") << QList<int>{-50, -30, 150, 200};
+        QTest::newRow("ends millions away") << QList<int>{-6794320, 61, 6795680, 60};
+        QTest::newRow("steep, far beyond both edges") << QList<int>{20100, -300, -19900, 420};
+    }
+    void same_stroke_twice_restores()
+    {
+        QFETCH(QList<int>, line);
+        Canvas c = MakeCanvas();
+        c.MoveTo(5, 5);
+        c.LineTo(180, 100);  // something underneath to restore
+        const QImage before = c.image().copy();
+        c.MoveTo(line[0], line[1]);
+        c.LineTo(line[2], line[3]);
+        QVERIFY(c.image() != before);
+        c.MoveTo(line[0], line[1]);
+        c.LineTo(line[2], line[3]);
+        QVERIFY(c.image() == before);
+    }
+
+    void black_pen_inverts_what_it_covers()
+    {
+        Canvas c = MakeCanvas();
+        c.MoveTo(10, 40);
+        c.LineTo(190, 40);
+        for (int x = 12; x <= 188; ++x) {
+            QVERIFY(IsBlack(c.image(), x, 40));
+            QVERIFY(!IsBlack(c.image(), x, 44));
+        }
+        // A crossing stroke inverts the shared pixels back to white.
+        c.MoveTo(100, 10);
+        c.LineTo(100, 80);
+        QVERIFY(!IsBlack(c.image(), 100, 40));
+        QVERIFY(IsBlack(c.image(), 100, 60));
+        QVERIFY(IsBlack(c.image(), 150, 40));
+    }
+
+    void strokes_commute()
+    {
+        Canvas c = MakeCanvas();
+        const QImage blank = c.image().copy();
+        c.MoveTo(0, 0);
+        c.LineTo(199, 119);
+        c.Arc(40, 20, 120, 100, 120, 60, 80, 20);
+        c.MoveTo(0, 119);
+        c.LineTo(199, 0);
+        // Erased in another order than drawn.
+        c.MoveTo(0, 0);
+        c.LineTo(199, 119);
+        c.MoveTo(0, 119);
+        c.LineTo(199, 0);
+        c.Arc(40, 20, 120, 100, 120, 60, 80, 20);
+        QVERIFY(c.image() == blank);
+    }
+
+    // The tilt-0 boundary line has ends millions of pixels away: the visible
+    // part must still be the straight row through the middle.
+    void far_ends_are_clipped_not_distorted_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("reach");
+        QTest::newRow("1359 x 906, about 6.8 million") << 1359 << 906 << 6795680;
+        QTest::newRow("4K, about 15 million") << 3240 << 2000 << 15000000;
+    }
+    void far_ends_are_clipped_not_distorted()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, reach);
+        Canvas c = MakeCanvas(width, height);
+        const QImage blank = c.image().copy();
+        const int row = height / 2;
+        c.MoveTo(reach, row);
+        c.LineTo(-reach + 1360, row);
+        for (int x = 0; x < width; ++x)
+            QVERIFY2(IsBlack(c.image(), x, row), qPrintable(QString::number(x)));
+        const QRect changed = ChangedBounds(blank, c.image());
+        QCOMPARE(changed.left(), 0);
+        QCOMPARE(changed.right(), width - 1);
+        QVERIFY(changed.top() >= row - 2 && changed.bottom() <= row + 2);
+    }
+
+    void far_steep_line_stays_on_its_course()
+    {
+        Canvas c = MakeCanvas(1359, 906);
+        c.MoveTo(39386, -223);
+        c.LineTo(-38027, 1129);
+        // The ideal line through both ends, checked on every row.
+        const double x1 = 39386, y1 = -223, x2 = -38027, y2 = 1129;
+        for (int y = 0; y < 906; y += 1) {
+            const double x = x1 + (x2 - x1) * (y - y1) / (y2 - y1);
+            if (x < 3 || x > 1355)
+                continue;
+            bool near = false;
+            for (int dx = -3; dx <= 3; ++dx)
+                near |= IsBlack(c.image(), int(std::lround(x)) + dx, y);
+            QVERIFY2(near, qPrintable(QStringLiteral("row %1, ideal x %2").arg(y).arg(x)));
+        }
+    }
+
+    void same_start_and_end_strokes_the_whole_ellipse()
+    {
+        Canvas c = MakeCanvas();
+        c.Arc(60, 20, 140, 100, 100, 20, 100, 20);
+        // All four sides of the circle are stroked.
+        QVERIFY(IsBlack(c.image(), 100, 21));
+        QVERIFY(IsBlack(c.image(), 100, 99));
+        QVERIFY(IsBlack(c.image(), 61, 60));
+        QVERIFY(IsBlack(c.image(), 139, 60));
+        QVERIFY(!IsBlack(c.image(), 100, 60));  // nothing filled
+        // The same circle again cancels it.
+        c.Arc(60, 20, 140, 100, 100, 20, 100, 20);
+        QVERIFY(c.image() == MakeCanvas().image());
+    }
+
+    void arc_runs_counter_clockwise_on_the_screen()
+    {
+        Canvas c = MakeCanvas();
+        // From the radial to the right, counter-clockwise, to the radial up.
+        c.Arc(60, 20, 140, 100, 140, 60, 100, 0);
+        const QImage& img = c.image();
+        const int rx = 100 + int(std::lround(40 * std::cos(M_PI / 4)));
+        const int ry = 60 - int(std::lround(40 * std::sin(M_PI / 4)));
+        bool upperRight = false;
+        for (int d = -2; d <= 2; ++d)
+            upperRight |= IsBlack(img, rx + d, ry) || IsBlack(img, rx, ry + d);
+        QVERIFY(upperRight);
+        QVERIFY(!IsBlack(img, 61, 60));   // left side not stroked
+        QVERIFY(!IsBlack(img, 100, 99));  // bottom not stroked
+    }
+
+    void arc_box_corners_in_any_order()
+    {
+        Canvas a = MakeCanvas(), b = MakeCanvas();
+        a.Arc(60, 20, 140, 100, 140, 60, 100, 0);
+        b.Arc(140, 100, 60, 20, 140, 60, 100, 0);
+        QVERIFY(a.image() == b.image());
+    }
+
+    void reports_the_changed_rectangle()
+    {
+        Canvas c = MakeCanvas();
+        QRect reported;
+        c.SetChangeListener([&](const QRect& r) { reported |= r; });
+        const QImage before = c.image().copy();
+        c.MoveTo(30, 20);
+        c.LineTo(90, 70);
+        c.Arc(100, 10, 160, 70, 160, 40, 130, 10);
+        const QRect changed = ChangedBounds(before, c.image());
+        QVERIFY(!changed.isEmpty());
+        QVERIFY2(reported.contains(changed), qPrintable(QStringLiteral("reported %1,%2 %3x%4")
+                                                            .arg(reported.x()).arg(reported.y())
+                                                            .arg(reported.width()).arg(reported.height())));
+        QVERIFY(reported.width() < 200 || reported.height() < 120);  // not the whole picture
+    }
+
+    void nothing_reported_for_a_line_wholly_outside()
+    {
+        Canvas c = MakeCanvas();
+        int calls = 0;
+        c.SetChangeListener([&](const QRect&) { ++calls; });
+        const QImage before = c.image().copy();
+        c.MoveTo(-500, -500);
+        c.LineTo(-100, -900);
+        QVERIFY(c.image() == before);
+        QCOMPARE(calls, 0);
+    }
+};
+
+QTEST_MAIN(TestCanvas)
+#include "test_canvas.moc"

@@ -1,0 +1,207 @@
+// Rays and angle markers: drawing, erasing by repetition, the two flags.
+#include "arcs.h"
+#include "canvas.h"
+#include "figure.h"
+#include "figure_state.h"
+#include "frames.h"
+#include "refraction.h"
+#include "surface.h"
+#include "test_support.h"
+
+namespace {
+
+Canvas StartPicture(int w, int h, int tilt)
+{
+    resetFigureState();
+    DeriveExtents(w, h);
+    fig.winkelfirst = true;
+    Canvas c(w, h);
+    fig.StartTransform = true;
+    ZeichneFlaecheUndLot(c, 0);
+    if (tilt != 0) {
+        ZeichneFlaecheUndLot(c, tilt);
+        fig.Phi_alt = tilt;
+    }
+    return c;
+}
+
+// One figure as a press in the drawing area makes it.
+void DrawFigure(Canvas& c)
+{
+    loesche_Altstrahl(c);
+    Zeichne_Ein_Strahl(c, fig.ein_B);
+    Zeichne_Aus_Strahl(c, fig.aus_B);
+    Berechne_Winkel();
+    if (!fig.winkelfirst)
+        loesche_Winkel(c);
+    fig.winkelfirst = false;
+    Zeichne_Winkel(c);
+    neue_sind_alte_Winkel();
+}
+
+void ClearFigure(Canvas& c)
+{
+    loesche_Altstrahl(c);
+    if (!fig.winkelfirst)
+        loesche_Winkel(c);
+    fig.winkelfirst = true;
+}
+
+}  // namespace
+
+class TestFigure : public QObject {
+    Q_OBJECT
+
+private slots:
+    void figure_drawn_and_erased_restores_the_picture_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("tilt");
+        QTest::addColumn<double>("n1");
+        QTest::addColumn<double>("n2");
+        QTest::addColumn<int>("x");  // pixel, or -1 for a typed angle
+        QTest::addColumn<int>("y");  // pixel, or the typed angle in degrees
+        QTest::newRow("refraction from above") << 1359 << 906 << 0 << 1.0 << 1.5 << 453 << 151;
+        QTest::newRow("total reflection from below") << 1359 << 906 << 0 << 1.0 << 1.5 << 200 << 800;
+        QTest::newRow("tilted 30, lower right") << 1359 << 906 << 30 << 1.33 << 1.0 << 1000 << 700;
+        QTest::newRow("tilt 90, grazing") << 1320 << 880 << 90 << 1.0 << 2.4 << 660 << 10;
+        QTest::newRow("typed angle 0: markers cancel") << 1359 << 906 << 0 << 1.0 << 1.5 << -1 << 0;
+        QTest::newRow("typed 30 at tilt 20") << 1320 << 880 << 20 << 1.0 << 1.5 << -1 << 30;
+        QTest::newRow("ray ending far outside") << 1359 << 906 << 0 << 1.0 << 1.5 << 10 << 452;
+        QTest::newRow("odd size, on the normal below") << 1359 << 907 << 0 << 1.0 << 1.5 << 679 << 900;
+    }
+    void figure_drawn_and_erased_restores_the_picture()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, tilt);
+        QFETCH(double, n1);
+        QFETCH(double, n2);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        Canvas c = StartPicture(width, height, tilt);
+        fig.n1 = n1;
+        fig.n2 = n2;
+        const QImage start = c.image().copy();
+        if (x < 0) {
+            BerechneStrahlAusWinkel(static_cast<double>(PI_EXT * y / 180.0L));
+        } else {
+            fig.ein_B = TPoint{x, y};
+            BerechneStrahlAusPixel();
+        }
+        DrawFigure(c);
+        QVERIFY(c.image() != start);
+        QVERIFY(fig.Licht_sichtbar);
+        QVERIFY(!fig.winkelfirst);
+        ClearFigure(c);
+        QVERIFY(c.image() == start);
+        QVERIFY(!fig.Licht_sichtbar);
+        QVERIFY(fig.winkelfirst);
+    }
+
+    void angle_0_markers_cancel()
+    {
+        Canvas c = StartPicture(1359, 906, 0);
+        fig.n1 = 1.0;
+        fig.n2 = 1.5;
+        BerechneStrahlAusWinkel(0.0);
+        Berechne_Winkel();
+        const QImage before = c.image().copy();
+        Zeichne_Winkel(c);
+        QVERIFY(c.image() == before);
+    }
+
+    void markers_change_pixels_for_a_real_angle()
+    {
+        Canvas c = StartPicture(1320, 880, 20);
+        fig.n1 = 1.0;
+        fig.n2 = 1.5;
+        BerechneStrahlAusWinkel(static_cast<double>(PI_EXT / 6));
+        Berechne_Winkel();
+        const QImage before = c.image().copy();
+        Zeichne_Winkel(c);
+        QVERIFY(c.image() != before);
+    }
+
+    void erasing_rays_twice_changes_the_picture_once()
+    {
+        Canvas c = StartPicture(1359, 906, 0);
+        fig.n1 = 1.0;
+        fig.n2 = 1.5;
+        const QImage start = c.image().copy();
+        fig.ein_B = TPoint{300, 200};
+        BerechneStrahlAusPixel();
+        Zeichne_Ein_Strahl(c, fig.ein_B);
+        Zeichne_Aus_Strahl(c, fig.aus_B);
+        QCOMPARE(fig.ein_B_alt, fig.ein_B);
+        QCOMPARE(fig.aus_B_alt, fig.aus_B);
+        loesche_Altstrahl(c);
+        QVERIFY(c.image() == start);
+        loesche_Altstrahl(c);
+        QVERIFY(c.image() == start);
+        QVERIFY(!fig.Licht_sichtbar);
+    }
+
+    void erasing_rays_with_none_drawn_changes_nothing()
+    {
+        Canvas c = StartPicture(1359, 906, 0);
+        fig.ein_B_alt = TPoint{100, 100};
+        fig.aus_B_alt = TPoint{900, 800};
+        const QImage start = c.image().copy();
+        loesche_Altstrahl(c);
+        QVERIFY(c.image() == start);
+        QVERIFY(!fig.Licht_sichtbar);
+    }
+
+    void loesche_Winkel_sets_winkelfirst()
+    {
+        Canvas c = StartPicture(1359, 906, 0);
+        fig.winkelfirst = false;
+        loesche_Winkel(c);
+        QVERIFY(fig.winkelfirst);
+    }
+
+    void figures_replace_each_other()
+    {
+        Canvas c = StartPicture(1359, 906, 15);
+        fig.n1 = 1.5;
+        fig.n2 = 1.0;
+        const QImage start = c.image().copy();
+        for (const TPoint p : {TPoint{100, 100}, TPoint{100, 100}, TPoint{1200, 800}, TPoint{679, 0},
+                               TPoint{5, 453}}) {
+            fig.ein_B = p;
+            BerechneStrahlAusPixel();
+            DrawFigure(c);
+        }
+        // Only the last figure is on the canvas.
+        Canvas expected = StartPicture(1359, 906, 15);
+        fig.n1 = 1.5;
+        fig.n2 = 1.0;
+        fig.ein_B = TPoint{5, 453};
+        BerechneStrahlAusPixel();
+        DrawFigure(expected);
+        QVERIFY(c.image() == expected.image());
+        ClearFigure(c);
+        QVERIFY(c.image() == start);
+    }
+
+    void remembered_arcs_copy_the_current_ones_in_order()
+    {
+        resetFigureState();
+        std::int32_t* current = &fig.x1;
+        for (int i = 0; i < 16; ++i)
+            current[i] = 100 + i;
+        neue_sind_alte_Winkel();
+        const std::int32_t remembered[16] = {
+            fig.arc_x1_alt,     fig.arc_y1_alt,     fig.arc_x2_alt,     fig.arc_y2_alt,
+            fig.arc_x3_alt,     fig.arc_y3_alt,     fig.arc_x4_alt,     fig.arc_y4_alt,
+            fig.arc_x1_alt_aus, fig.arc_y1_alt_aus, fig.arc_x2_alt_aus, fig.arc_y2_alt_aus,
+            fig.arc_x3_alt_aus, fig.arc_y3_alt_aus, fig.arc_x4_alt_aus, fig.arc_y4_alt_aus};
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(remembered[i], 100 + i);
+    }
+};
+
+QTEST_MAIN(TestFigure)
+#include "test_figure.moc"
