@@ -39,6 +39,16 @@ enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
 
 int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels * dpi_ / 192.0); }
 
+QFont TFormBrechung::UiFont(int designHeight, int style) const
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(Scaled(designHeight));
+    f.setBold(style & Bold);
+    f.setItalic(style & Italic);
+    return f;
+}
+
 TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 {
     FormBrechung = this;
@@ -62,14 +72,7 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 
 void TFormBrechung::BuildFrame()
 {
-    auto font = [this](int height, int style = Plain) {
-        QFont f;
-        f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
-        f.setPixelSize(Scaled(height));
-        f.setBold(style & Bold);
-        f.setItalic(style & Italic);
-        return f;
-    };
+    auto font = [this](int height, int style = Plain) { return UiFont(height, style); };
     setFont(font(24));
 
     Panel1 = new QFrame(this);
@@ -97,23 +100,20 @@ void TFormBrechung::BuildFrame()
 
 void TFormBrechung::BuildPanel()
 {
-    auto font = [this](int height, int style = Plain) {
-        QFont f;
-        f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
-        f.setPixelSize(Scaled(height));
-        f.setBold(style & Bold);
-        f.setItalic(style & Italic);
-        return f;
-    };
+    auto font = [this](int height, int style = Plain) { return UiFont(height, style); };
     auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
         w->setObjectName(QString::fromLatin1(name));
         w->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
     };
+    // Labels size themselves to their text unless they have a fixed size.
+    enum Sizing { AutoSize, FixedSize };
     auto label = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h,
-                     const QFont& f) {
+                     const QFont& f, Sizing sizing = AutoSize) {
         auto* lab = new QLabel(text, parent);
         place(lab, name, l, t, w, h);
         lab->setFont(f);
+        if (sizing == AutoSize)
+            lab->adjustSize();
         return lab;
     };
     auto edit = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {
@@ -133,7 +133,7 @@ void TFormBrechung::BuildPanel()
     GroupBox2->setFont(font(24, Bold));
     lab_nEingabe = label(GroupBox2, "lab_nEingabe", QStringLiteral("n zwischen 1 und 2,4:  Mit Enter abschließen"),
                          21, 47, 474, 32, font(24));
-    Label5 = label(GroupBox2, "Label5", QStringLiteral("n 1"), 72, 83, 121, 54, font(32));
+    Label5 = label(GroupBox2, "Label5", QStringLiteral("n 1"), 72, 83, 121, 54, font(32), FixedSize);
     ed_n_oben = edit(GroupBox2, "ed_n_oben", QStringLiteral("1,0"), 180, 80, 294, 65);
     Lab_n_unten = label(GroupBox2, "Lab_n_unten", QStringLiteral("n 2"), 72, 174, 44, 45, font(32));
     ed_n_unten = edit(GroupBox2, "ed_n_unten", QStringLiteral("1,5"), 180, 166, 294, 65);
@@ -143,16 +143,16 @@ void TFormBrechung::BuildPanel()
     GroupBox3->setFont(font(24, Bold));
     Label13 = label(GroupBox3, "Label13", QStringLiteral("Eingabe mit Enter abschließen"), 166, 45, 322, 32, font(24));
     // The Greek letter stands where a symbol font would turn "e" into ε.
-    lab_eps = label(GroupBox3, "lab_eps", QStringLiteral("ε"), 48, 58, 70, 112, font(48, Bold | Italic));
-    lab_istgleich = label(GroupBox3, "lab_istgleich", QStringLiteral("="), 110, 58, 58, 74, font(48, Bold | Italic));
+    lab_eps = label(GroupBox3, "lab_eps", QStringLiteral("ε"), 48, 58, 70, 112, font(48, Bold | Italic), FixedSize);
+    lab_istgleich = label(GroupBox3, "lab_istgleich", QStringLiteral("="), 110, 58, 58, 74, font(48, Bold | Italic), FixedSize);
     ed_epsilon = edit(GroupBox3, "ed_epsilon", QString(), 166, 76, 290, 61);
-    Label7 = label(GroupBox3, "Label7", QStringLiteral("°"), 470, 66, 58, 74, font(53, Bold | Italic));
-    lab_epsstrich = label(GroupBox3, "lab_epsstrich", QStringLiteral("ε"), 48, 135, 56, 98, font(48, Bold | Italic));
+    Label7 = label(GroupBox3, "Label7", QStringLiteral("°"), 470, 66, 58, 74, font(53, Bold | Italic), FixedSize);
+    lab_epsstrich = label(GroupBox3, "lab_epsstrich", QStringLiteral("ε"), 48, 135, 56, 98, font(48, Bold | Italic), FixedSize);
     lab_strichistgleich =
-        label(GroupBox3, "lab_strichistgleich", QStringLiteral("' ="), 84, 134, 88, 71, font(48, Bold | Italic));
+        label(GroupBox3, "lab_strichistgleich", QStringLiteral("' ="), 84, 134, 88, 71, font(48, Bold | Italic), FixedSize);
     ed_epsilon_ = edit(GroupBox3, "ed_epsilon_", QString(), 168, 146, 290, 53);
     ed_epsilon_->setReadOnly(true);
-    Label15 = label(GroupBox3, "Label15", QStringLiteral("°"), 473, 135, 58, 74, font(53, Bold | Italic));
+    Label15 = label(GroupBox3, "Label15", QStringLiteral("°"), 473, 135, 58, 74, font(53, Bold | Italic), FixedSize);
     Label12 = label(GroupBox3, "Label12", QStringLiteral("Nur Anzeige"), 166, 197, 133, 32, font(24));
 
     Label16 = label(Panel2, "Label16", QStringLiteral("Regler für Neigung der brechenden Fläche"), 48, 724, 485, 32,

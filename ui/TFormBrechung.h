@@ -84,6 +84,8 @@ public:
     bool IsShown() const { return formShown_; }
     // Design pixels (192 per inch) to this screen's pixels.
     int Scaled(int designPixels) const;
+    // The window's font at a design height; style: 1 bold, 2 italic.
+    QFont UiFont(int designHeight, int style = 0) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,243 @@
+// The main window on the offscreen platform: start-up, layout, first figure,
+// and the default error handler.
+#include "TFormBrechung.h"
+#include "application.h"
+#include "canvas.h"
+#include "errors.h"
+#include "figure_state.h"
+#include "image_area.h"
+#include "surface.h"
+#include "tedit.h"
+#include "test_support.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// Answers the next message box with OK and hands back its caption and text.
+struct BoxReader {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] { Poll(); });
+    }
+    void Poll()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(5, [this] { Poll(); });
+            return;
+        }
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        seen = true;
+        box->button(QMessageBox::Ok)->click();
+    }
+};
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormBrechung> form;
+
+private slots:
+    void init()
+    {
+        resetFigureState();
+        form = std::make_unique<TFormBrechung>();
+        form->show();
+        QVERIFY(QTest::qWaitFor([&] { return form->IsShown(); }, 5000));
+    }
+    void cleanup() { form.reset(); }
+
+    void created_with_the_start_values()
+    {
+        QCOMPARE(fig.n1, 1.0);
+        QCOMPARE(fig.n2, 1.5);
+        QVERIFY(!fig.Licht_sichtbar);
+        QVERIFY(fig.winkelfirst);
+        QCOMPARE(form->ed_n_oben->text(), QStringLiteral("1,0"));
+        QCOMPARE(form->ed_n_unten->text(), QStringLiteral("1,5"));
+        QCOMPARE(form->ed_epsilon->text(), QString());
+        QCOMPARE(form->ed_epsilon_->text(), QString());
+        QCOMPARE(form->Lab_winkel_SB->text(), QStringLiteral("0 °"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Programm zur Lichtbrechung"));
+        QCOMPARE(form->focusWidget(), static_cast<QWidget*>(form->ed_epsilon_));
+        QVERIFY(form->ed_epsilon_->isReadOnly());
+        QCOMPARE(form->ScrollBar1->minimum(), 0);
+        QCOMPARE(form->ScrollBar1->maximum(), 90);
+        QCOMPARE(form->ScrollBar1->value(), 0);
+    }
+
+    void work_area_read_out()
+    {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(fig.Xmax, work.width());
+        QCOMPARE(fig.Ymax, work.height());
+        QCOMPARE(form->Lab_bsBreite->text(), QString::number(work.width()));
+        QCOMPARE(form->Lab_frmBreite->text(), QString::number(work.width() - work.width() / 50));
+        QCOMPARE(form->Lab_frmHoehe->text(), QString::number(work.height() - work.height() / 10));
+    }
+
+    void maximised_and_the_canvas_fills_the_drawing_area()
+    {
+        QVERIFY(form->isMaximized());
+        const QRect avail = form->screen()->availableGeometry();
+        QCOMPARE(form->frameGeometry().size(), avail.size());
+        QVERIFY(form->Image1->hasCanvas());
+        const QSize area = form->Image1->size();
+        QCOMPARE(form->Image1->canvas().image().size(), area);
+        QCOMPARE(fig.ZFB, area.width());
+        QCOMPARE(fig.ZFH, area.height());
+        QCOMPARE(fig.maxXB, fig.ZFB);
+        QCOMPARE(fig.maxYB, fig.ZFH);
+        QCOMPARE(fig.x0, fig.ZFB / 2);
+        QCOMPARE(fig.y0, fig.ZFH / 2);
+        COMPARE_EXACT(fig.maxXN, double(static_cast<long double>(fig.ZFB) / fig.ZFH));
+        QCOMPARE(form->lab_ZFbreite->text(), QString::number(fig.ZFB));
+        QCOMPARE(form->lab_ZFhoehe->text(), QString::number(fig.ZFH));
+        QCOMPARE(form->Lab_Xmax->text(), QString::number(fig.ZFB));
+    }
+
+    void layout_at_96_dpi_is_half_the_design()
+    {
+        if (qRound(form->screen()->logicalDotsPerInch()) != 96)
+            QSKIP("the screen is not at 96 dpi");
+        QCOMPARE(form->Panel2->width(), 300);
+        QCOMPARE(form->Panel1->height(), 50);
+        QCOMPARE(form->StatusBar1->height(), 19);
+        QCOMPARE(form->btn_ende->geometry(), QRect(16, 6, 273, 44));
+        QCOMPARE(form->ed_epsilon->geometry(), QRect(83, 38, 145, 31));
+        const QRect client = form->rect();
+        QCOMPARE(form->Image1->geometry(), QRect(0, 50, client.width() - 300, client.height() - 50 - 19));
+        QCOMPARE(form->Panel2->geometry().right(), client.right());
+    }
+
+    void controls_show_their_captions()
+    {
+        QCOMPARE(form->Lab_Ueberschrift->text(), QStringLiteral("Lichtbrechung an ebener Fläche"));
+        QCOMPARE(form->btn_ende->text(), QStringLiteral("Programm beenden"));
+        QCOMPARE(form->btn_loeschen->text(), QStringLiteral("Lichtstrahl löschen"));
+        QCOMPARE(form->GroupBox2->title(), QStringLiteral("Brechzahlen"));
+        QCOMPARE(form->GroupBox3->title(), QStringLiteral("Einfallswinkel"));
+        QCOMPARE(form->lab_nEingabe->text(), QStringLiteral("n zwischen 1 und 2,4:  Mit Enter abschließen"));
+        QCOMPARE(form->lab_eps->text(), QStringLiteral("ε"));
+        QCOMPARE(form->lab_epsstrich->text() + form->lab_strichistgleich->text(), QStringLiteral("ε' ="));
+        QCOMPARE(form->Label16->text(), QStringLiteral("Regler für Neigung der brechenden Fläche"));
+        for (QLabel* hidden : {form->Label1, form->Lab_bsBreite, form->lab_Phi, form->lab_Phi_alt, form->lab_phirad})
+            QVERIFY(!hidden->isVisible());
+        QCOMPARE(form->lab_phirad->text(), QStringLiteral("lab_phirad"));
+        QCOMPARE(form->lab_Phi->text(), QStringLiteral("0"));
+    }
+
+    void tab_order()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWidget* expected[] = {form->ed_n_oben, form->ed_n_unten, form->btn_loeschen, form->btn_ende,
+                               form->ed_epsilon_, form->ed_epsilon, form->ScrollBar1, form->ed_n_oben};
+        form->ed_n_oben->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i < std::size(expected); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected[i]);
+        }
+        QCOMPARE(form->Image1->focusPolicy(), Qt::NoFocus);
+    }
+
+    // After start the canvas holds the boundary through the middle row and
+    // the normal for tilt 0, and nothing else.
+    void start_picture_is_boundary_and_normal_only()
+    {
+        const QImage& shown = form->Image1->canvas().image();
+        Canvas expected(fig.ZFB, fig.ZFH);
+        SetzeInvertierStift(expected);
+        expected.MoveTo(fig.ZFB, fig.ZFH / 2);
+        expected.LineTo(0, fig.ZFH / 2);
+        Lot(expected, 7, 2, 0);
+        QVERIFY(shown == expected.image());
+        const int row = fig.ZFH / 2;
+        QCOMPARE(shown.pixel(5, row) & 0xFFFFFF, 0u);
+        QCOMPARE(shown.pixel(fig.ZFB - 5, row) & 0xFFFFFF, 0u);
+        QCOMPARE(shown.pixel(5, row - 10) & 0xFFFFFF, 0xFFFFFFu);
+    }
+
+    void canvas_keeps_its_size_when_the_window_is_restored()
+    {
+        const QSize before = form->Image1->canvas().image().size();
+        form->showNormal();
+        QTest::qWait(50);
+        form->resize(400, 300);
+        QTest::qWait(50);
+        QCOMPARE(form->Image1->canvas().image().size(), before);
+        QCOMPARE(fig.ZFB, before.width());
+    }
+
+    void error_from_a_handler_is_shown_and_the_program_goes_on()
+    {
+        BoxReader reader;
+        reader.Arm();
+        RunHandler([] { throw RangeError(); });
+        QVERIFY(reader.seen);
+        QCOMPARE(reader.text, QStringLiteral("Fehler bei Bereichsprüfung."));
+        QCOMPARE(reader.title, ApplicationTitle());
+        QCOMPARE(reader.icon, QMessageBox::Critical);
+        QVERIFY(form->isVisible());
+    }
+
+    void error_escaping_an_event_is_caught_at_the_loop()
+    {
+        struct Thrower : QObject {
+            bool event(QEvent* e) override
+            {
+                if (e->type() == QEvent::User)
+                    throw ConversionError("1,,5");
+                return QObject::event(e);
+            }
+        } thrower;
+        BoxReader reader;
+        reader.Arm();
+        QEvent ev(QEvent::User);
+        QCoreApplication::sendEvent(&thrower, &ev);
+        QVERIFY(reader.seen);
+        QCOMPARE(reader.text, QStringLiteral("'1,,5' ist kein gültiger Gleitkommawert."));
+    }
+
+    void end_button_quits()
+    {
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        bool quitCalled = false;
+        // quit() only posts; the loop below sees it end.
+        QTimer::singleShot(0, [&] { form->btn_ende->click(); });
+        QEventLoop loop;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        QObject::connect(form->btn_ende, &QPushButton::clicked, [&] { quitCalled = true; });
+        loop.exec();
+        QVERIFY(quitCalled);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.ApplyVisualStyle();
+    TestWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_window.moc"
