@@ -68,6 +68,7 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
     SetTabOrder();
     resize(Scaled(1959), Scaled(1329));
     FormCreate();
+    BindHandlers();
 }
 
 void TFormBrechung::BuildFrame()

@@ -80,6 +80,26 @@ public:
     void FormShow();
     void btn_EndeClick();
 
+    // Figure updates from pointer, typed angle, tilt and clear.
+    void Image1MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, std::int32_t X, std::int32_t Y);
+    void Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, std::int32_t X, std::int32_t Y);
+    void Lichtstrahl_aus_Eingabe(double eps_ein_rad);
+    void ScrollBar1Change();
+    void btn_loeschenClick();
+    void ed_epsilonEnter();
+    void ed_epsilonMouseDown();
+
+    // Value inputs.
+    void ed_epsilonKeyPress(QChar& Key);
+    void ed_n_obenKeyPress(QChar& Key);
+    void ed_n_untenKeyPress(QChar& Key);
+    void ed_epsilonKeyDown(int Key);
+    void ed_n_obenKeyDown(int Key);
+    void ed_n_untenKeyDown(int Key);
+    void ed_n_obenExit();
+    void ed_n_untenExit();
+    void ed_n_obenEnter();
+
     // True once FormShow has measured the drawing area and drawn the figure.
     bool IsShown() const { return formShown_; }
     // Design pixels (192 per inch) to this screen's pixels.
@@ -98,6 +118,10 @@ private:
     void SetTabOrder();
     void LayoutBands();
     void AwaitMaximisedLayout(int round);
+    void BindHandlers();
+    void DrawComputedFigure();
+    void ClearFigure();
+    void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
     double dpi_ = 96.0;
     bool showSeen_ = false;

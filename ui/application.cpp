@@ -40,3 +40,10 @@ void ReportUnhandledError(const std::exception& error)
                     QMessageBox::Ok);
     box.exec();
 }
+
+void ShowInputError(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}

@@ -35,3 +35,8 @@ void RunHandler(Handler&& handler)
         ReportUnhandledError(error);
     }
 }
+
+class QWidget;
+
+// An input error: an information box with one OK button.
+void ShowInputError(QWidget* parent, const QString& text);

@@ -1,0 +1,115 @@
+#include "number_text.h"
+
+#include "errors.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// blanks, sign, digits [, digits], [E sign digits], blanks; a plain scan,
+// so texts of any length cost no stack.
+bool IsDecimal(const std::string& t)
+{
+    std::size_t i = 0, n = t.size();
+    auto blanks = [&] {
+        while (i < n && (t[i] == ' ' || t[i] == '\t'))
+            ++i;
+    };
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < n && IsDigit(t[i]))
+            ++i;
+        return i - start;
+    };
+    blanks();
+    if (i < n && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < n && t[i] == ',') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    blanks();
+    return i == n;
+}
+
+}  // namespace
+
+std::string FormatGeneral(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    if (value == 0.0)
+        return "0";
+
+    // 15 significant digits as d.dddddddddddddde±x, then trimmed.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", value);
+    std::string s(buf);
+    const std::size_t e = s.find('e');
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    const bool negative = s[0] == '-';
+    std::string digits;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i)
+        if (s[i] != '.')
+            digits += s[i];
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent < -5 || exponent >= 15) {
+        out += digits[0];
+        if (digits.size() > 1)
+            out += "," + digits.substr(1);
+        out += "E" + std::to_string(exponent);
+    } else if (exponent < 0) {
+        out += "0," + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= intDigits) {
+            out += digits + std::string(intDigits - digits.size(), '0');
+        } else {
+            out += digits.substr(0, intDigits) + "," + digits.substr(intDigits);
+        }
+    }
+    return out;
+}
+
+long double ParseDecimal(const std::string& text)
+{
+    if (!IsDecimal(text))
+        throw ConversionError(text);
+    std::string c = text;
+    for (char& ch : c)
+        if (ch == ',')
+            ch = '.';
+    errno = 0;
+    const long double value = strtold_l(c.c_str(), nullptr, CLocale());
+    // Beyond even the extended range the text is no number the runtime can hold.
+    if (errno == ERANGE && std::isinf(value))
+        throw ConversionError(text);
+    return value;
+}

@@ -1,0 +1,527 @@
+// The real window driven with key and mouse events on a 1360 x 906 drawing
+// area: figures from the pointer, the typed angle, the tilt and the clear
+// button, and the three input fields with their filters and messages.
+#include "application.h"
+#include "frames.h"
+#include "number_text.h"
+#include "tedit.h"
+#include "test_support.h"
+#include "window_driver.h"
+
+#include <QLabel>
+#include <QClipboard>
+#include <QScrollBar>
+
+namespace {
+
+const QString kEmpty = QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
+const QString kEpsilon = QStringLiteral("Eingabefehler: Epsilon muss zwischen 0° und 90° liegen");
+const QString kN1 = QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen");
+const QString kN2 = QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen");
+
+}  // namespace
+
+class TestInteraction : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormBrechung> form;
+    std::unique_ptr<BoxWatcher> boxes;
+
+    TEdit* Field(const QString& name) { return form->findChild<TEdit*>(name); }
+    const QImage& Shown() { return form->Image1->canvas().image(); }
+
+    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {})
+    {
+        SendMouse(form->Image1, QEvent::MouseButtonPress, b, b, m, QPoint(x, y));
+        SendMouse(form->Image1, QEvent::MouseButtonRelease, b, {}, m, QPoint(x, y));
+    }
+    void Drag(int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers m = {})
+    {
+        SendMouse(form->Image1, QEvent::MouseMove, Qt::NoButton, held, m, QPoint(x, y));
+    }
+    void TypeAndEnter(TEdit* field, const QString& text, Qt::KeyboardModifiers m = {})
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return, m);
+    }
+    // Message boxes take the activation; give it back as a desktop would.
+    void Settle()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    QWidget* Focus() { return form->focusWidget(); }
+    void VerifyCanvasMatchesState()
+    {
+        QVERIFY(Shown() == ExpectedCanvas());
+    }
+
+private slots:
+    void init()
+    {
+        form = ShowForm();
+        QVERIFY(form);
+        QCOMPARE(fig.ZFB, 1360);
+        QCOMPARE(fig.ZFH, 906);
+        boxes = std::make_unique<BoxWatcher>();
+    }
+    void cleanup()
+    {
+        boxes.reset();
+        form.reset();
+    }
+
+    // ---- pointer ----
+
+    void press_with_any_button_draws_the_figure_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("left") << int(Qt::LeftButton) << 0;
+        QTest::newRow("right") << int(Qt::RightButton) << 0;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << 0;
+        QTest::newRow("left with Ctrl") << int(Qt::LeftButton) << int(Qt::ControlModifier);
+    }
+    void press_with_any_button_draws_the_figure()
+    {
+        QFETCH(int, button);
+        QFETCH(int, modifiers);
+        const QImage clean = Shown().copy();
+        Press(453, 151, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(fig.Licht_sichtbar);
+        QVERIFY(!fig.winkelfirst);
+        QVERIFY(Shown() != clean);
+        VerifyCanvasMatchesState();
+        QCOMPARE(fig.ein_B_alt, (TPoint{453, 151}));
+        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
+        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        QVERIFY(!Field("ed_epsilon")->text().isEmpty());
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
+    }
+
+    void drag_follows_the_left_button_alone()
+    {
+        Press(300, 200);
+        SendMouse(form->Image1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, QPoint(300, 200));
+        Drag(310, 210, Qt::LeftButton);
+        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        VerifyCanvasMatchesState();
+        // Ctrl, Shift or a second button stop the updates ...
+        Drag(320, 220, Qt::LeftButton, Qt::ControlModifier);
+        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        Drag(330, 230, Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        Drag(340, 240, Qt::LeftButton | Qt::RightButton);
+        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        Drag(345, 245, Qt::LeftButton, Qt::AltModifier);
+        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        // ... and letting go of them resumes them.
+        Drag(350, 250, Qt::LeftButton);
+        QCOMPARE(fig.ein_B_alt, (TPoint{350, 250}));
+        Drag(1000, 800, Qt::LeftButton);
+        QCOMPARE(fig.ein_B_alt, (TPoint{1000, 800}));
+        VerifyCanvasMatchesState();
+        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
+        // A move with no button held changes nothing.
+        Drag(100, 100, Qt::NoButton);
+        QCOMPARE(fig.ein_B_alt, (TPoint{1000, 800}));
+    }
+
+    void two_presses_at_one_pixel_leave_one_figure()
+    {
+        Press(800, 700);
+        const QImage once = Shown().copy();
+        Press(800, 700);
+        QVERIFY(Shown() == once);
+        VerifyCanvasMatchesState();
+    }
+
+    void clear_button_twice()
+    {
+        const QImage clean = Shown().copy();
+        Press(200, 300);
+        form->btn_loeschen->click();
+        QVERIFY(Shown() == clean);
+        QCOMPARE(Field("ed_epsilon")->text(), QString());
+        QCOMPARE(Field("ed_epsilon_")->text(), QString());
+        form->btn_loeschen->click();
+        QVERIFY(Shown() == clean);
+        QVERIFY(fig.winkelfirst);
+        QVERIFY(!fig.Licht_sichtbar);
+    }
+
+    void scroll_bar_turns_the_boundary_and_clears()
+    {
+        Press(200, 300);
+        form->ScrollBar1->setValue(35);
+        QCOMPARE(form->Lab_winkel_SB->text(), QStringLiteral("35 °"));
+        QCOMPARE(fig.Phi, std::uint16_t(35));
+        QCOMPARE(fig.Phi_alt, std::uint16_t(35));
+        QVERIFY(!fig.Licht_sichtbar);
+        QVERIFY(fig.winkelfirst);
+        QCOMPARE(Field("ed_epsilon")->text(), QString());
+        QCOMPARE(Field("ed_epsilon_")->text(), QString());
+        COMPARE_EXACT(fig.phi_rad, TiltToRad(35));
+        VerifyCanvasMatchesState();
+        // The boundary no longer lies on the middle row.
+        QVERIFY((Shown().pixel(50, 453) & 0xFFFFFF) != 0);
+        // And back: only the tilt-0 picture.
+        form->ScrollBar1->setValue(0);
+        VerifyCanvasMatchesState();
+    }
+
+    void tab_into_the_angle_field_erases_but_keeps_the_texts()
+    {
+        const QImage clean = Shown().copy();
+        Press(200, 300);
+        const QString in = Field("ed_epsilon")->text(), out = Field("ed_epsilon_")->text();
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
+        QTest::keyClick(Field("ed_epsilon_"), Qt::Key_Tab);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon")));
+        QVERIFY(Shown() == clean);
+        QCOMPARE(Field("ed_epsilon")->text(), in);
+        QCOMPARE(Field("ed_epsilon_")->text(), out);
+    }
+
+    void click_into_the_angle_field_erases_and_empties()
+    {
+        const QImage clean = Shown().copy();
+        Press(200, 300);
+        QTest::mouseClick(Field("ed_epsilon"), Qt::LeftButton);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon")));
+        QVERIFY(Shown() == clean);
+        QCOMPARE(Field("ed_epsilon")->text(), QString());
+        QCOMPARE(Field("ed_epsilon_")->text(), QString());
+    }
+
+    void after_a_click_into_the_field_the_next_action_leaves_one_figure_data()
+    {
+        QTest::addColumn<int>("then");  // 0 press, 1 scroll bar, 2 clear button
+        QTest::newRow("press") << 0;
+        QTest::newRow("scroll bar") << 1;
+        QTest::newRow("clear button") << 2;
+    }
+    void after_a_click_into_the_field_the_next_action_leaves_one_figure()
+    {
+        QFETCH(int, then);
+        Press(200, 300);
+        QTest::mouseClick(Field("ed_epsilon"), Qt::LeftButton);
+        if (then == 0)
+            Press(900, 700);
+        else if (then == 1)
+            form->ScrollBar1->setValue(12);
+        else
+            form->btn_loeschen->click();
+        VerifyCanvasMatchesState();
+        form->btn_loeschen->click();
+        QVERIFY(Shown() == CleanCanvas());
+    }
+
+    void press_on_the_point_of_incidence_is_a_range_error()
+    {
+        Press(200, 300);
+        const QImage before = Shown().copy();
+        const QString in = Field("ed_epsilon")->text(), out = Field("ed_epsilon_")->text();
+        Press(680, 453);
+        QCOMPARE(boxes->Texts(), QStringList{QStringLiteral("Fehler bei Bereichsprüfung.")});
+        QCOMPARE(boxes->boxes.front().icon, QMessageBox::Critical);
+        QVERIFY(Shown() == before);
+        QCOMPARE(Field("ed_epsilon")->text(), in);
+        QCOMPARE(Field("ed_epsilon_")->text(), out);
+        QVERIFY(fig.Licht_sichtbar);
+        QVERIFY(!fig.winkelfirst);
+        // The next event works normally.
+        Press(201, 301);
+        VerifyCanvasMatchesState();
+    }
+
+    // ---- typed angle ----
+
+    void typed_angle_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");  // empty: accepted
+        QTest::addColumn<double>("stored");
+        QTest::newRow("30") << "30" << QString() << 30.0;
+        QTest::newRow("90 accepted") << "90" << QString() << 90.0;
+        QTest::newRow("90,5 too large") << "90,5" << kEpsilon << 0.0;
+        // Beyond 90 at double precision: the start point lies a hair below the surface.
+        QTest::newRow("90,000001 is 90 in single") << "90,000001" << QString() << 90.000001;
+        QTest::newRow("0 along the normal") << "0" << QString() << 0.0;
+        QTest::newRow("typed with a full stop") << "12.5" << QString() << 12.5;
+        QTest::newRow("empty") << "" << kEmpty << 0.0;
+    }
+    void typed_angle()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(double, stored);
+        const QImage clean = Shown().copy();
+        TEdit* eps = Field("ed_epsilon");
+        TypeAndEnter(eps, typed);
+        if (!message.isEmpty()) {
+            QCOMPARE(boxes->Texts(), QStringList{message});
+            QCOMPARE(boxes->boxes.front().icon, QMessageBox::Information);
+            QCOMPARE(Focus(), static_cast<QWidget*>(eps));
+            QVERIFY(Shown() == clean);
+            return;
+        }
+        QVERIFY(boxes->boxes.isEmpty());
+        // The typed figure starts from the stored angle (the angle itself is
+        // then recomputed from that point).
+        const long double rad = static_cast<double>(PI_EXT * stored / 180.0L);
+        COMPARE_EXACT(fig.ein_W.X, static_cast<double>(-std::sin(rad)));
+        COMPARE_EXACT(fig.ein_W.Y, static_cast<double>(std::cos(rad)));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
+        QCOMPARE(eps->text(), QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')));
+        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        QVERIFY(fig.Licht_sichtbar);
+        VerifyCanvasMatchesState();
+        if (stored == 0.0) {
+            TPoint centre;
+            N2B(WPt{0, 0}, centre);
+            QCOMPARE(fig.ein_B.X, centre.X);
+            QCOMPARE(fig.ein_B.Y, 0);
+        }
+    }
+
+    void example_A_text()
+    {
+        TypeAndEnter(Field("ed_epsilon"), QStringLiteral("30"));
+        QCOMPARE(Field("ed_epsilon_")->text(), QStringLiteral("19,4712206344907"));
+    }
+
+    void typed_angle_over_a_pressed_figure_leaves_one_figure()
+    {
+        TEdit* eps = Field("ed_epsilon");
+        QTest::mouseClick(eps, Qt::LeftButton);
+        QTest::keyClicks(eps, QStringLiteral("40"));
+        Press(1100, 800);  // the focus stays in the field
+        QCOMPARE(Focus(), static_cast<QWidget*>(eps));
+        eps->setText(QStringLiteral("40"));
+        QTest::keyClick(eps, Qt::Key_Return);
+        VerifyCanvasMatchesState();
+        form->btn_loeschen->click();
+        QVERIFY(Shown() == CleanCanvas());
+    }
+
+    void enter_runs_once_per_press_with_any_modifiers_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("plain") << 0;
+        QTest::newRow("Shift") << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl") << int(Qt::ControlModifier);
+        QTest::newRow("Alt") << int(Qt::AltModifier);
+        QTest::newRow("keypad Enter") << -1;
+    }
+    void enter_runs_once_per_press_with_any_modifiers()
+    {
+        QFETCH(int, modifiers);
+        TEdit* n1 = Field("ed_n_oben");
+        n1->setFocus(Qt::MouseFocusReason);
+        n1->clear();
+        if (modifiers < 0)
+            QTest::keyClick(n1, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(n1, Qt::Key_Return, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(boxes->Texts(), QStringList{kEmpty});
+        QCOMPARE(Focus(), static_cast<QWidget*>(n1));
+    }
+
+    // ---- the index fields ----
+
+    void index_entries_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("n1 1.33 with a full stop") << "ed_n_oben" << "1.33" << "1,33" << QString() << 1.33;
+        QTest::newRow("n1 2,4 passes") << "ed_n_oben" << "2,4" << "2,4" << QString() << 2.4;
+        QTest::newRow("n1 1 passes") << "ed_n_oben" << "1" << "1" << QString() << 1.0;
+        QTest::newRow("n1 2,41 stored anyway") << "ed_n_oben" << "2,41" << "2,41" << kN1 << 2.41;
+        QTest::newRow("n1 0,99 stored anyway") << "ed_n_oben" << "0,99" << "0,99" << kN1 << 0.99;
+        QTest::newRow("n2 2,4 passes") << "ed_n_unten" << "2,4" << "2,4" << QString() << 2.4;
+        QTest::newRow("n2 2,41 stored anyway") << "ed_n_unten" << "2,41" << "2,41" << kN2 << 2.41;
+        QTest::newRow("n2 0,99 stored anyway") << "ed_n_unten" << "0,99" << "0,99" << kN2 << 0.99;
+        QTest::newRow("n2 next double above 2,4") << "ed_n_unten" << "2,4000000000000004" << "2,4000000000000004"
+                                                  << kN2 << 2.4000000000000004;
+    }
+    void index_entries()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(double, stored);
+        Press(300, 300);
+        const QImage figure = Shown().copy();
+        TEdit* edit = Field(field);
+        TypeAndEnter(edit, typed);
+        QCOMPARE(edit->text(), shown);
+        QCOMPARE(boxes->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        const double n = field == QLatin1String("ed_n_oben") ? fig.n1 : fig.n2;
+        COMPARE_EXACT(n, stored);
+        QCOMPARE(Focus(), static_cast<QWidget*>(edit));
+        QVERIFY(Shown() == figure);  // an index takes effect with the next figure only
+    }
+
+    void new_index_takes_effect_with_the_next_figure()
+    {
+        Press(300, 300);
+        const double before = fig.eps_aus_deg;
+        TypeAndEnter(Field("ed_n_unten"), QStringLiteral("2"));
+        QCOMPARE(fig.eps_aus_deg, before);
+        Press(300, 300);
+        QVERIFY(fig.eps_aus_deg < before);
+    }
+
+    void leaving_an_empty_index_field_keeps_the_focus()
+    {
+        TEdit* n1 = Field("ed_n_oben");
+        n1->setFocus(Qt::MouseFocusReason);
+        n1->clear();
+        QTest::keyClick(n1, Qt::Key_Tab);
+        QCOMPARE(boxes->Texts(), QStringList{kEmpty});
+        QCOMPARE(Focus(), static_cast<QWidget*>(n1));
+        QCOMPARE(fig.n1, 1.0);
+        Settle();
+        QCOMPARE(boxes->boxes.size(), 1);
+        // Clicking another field is leaving it too; the target's own checks do not run.
+        Field("ed_n_unten")->clear();
+        QTest::mouseClick(Field("ed_n_unten"), Qt::LeftButton);
+        QCOMPARE(boxes->Texts(), (QStringList{kEmpty, kEmpty}));
+        QCOMPARE(Focus(), static_cast<QWidget*>(n1));
+        Settle();
+        // Switching to another window is not leaving the field: no message.
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::qWait(30);
+        QCOMPARE(boxes->boxes.size(), 2);
+        // A valid text lets the focus go.
+        QTest::keyClicks(n1, QStringLiteral("1,2"));
+        QTest::keyClick(n1, Qt::Key_Tab);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_n_unten")));
+        QCOMPARE(fig.n1, 1.2);
+        QCOMPARE(boxes->boxes.size(), 2);
+    }
+
+    void leaving_an_out_of_range_index_keeps_the_focus_but_stores_it()
+    {
+        TEdit* n2 = Field("ed_n_unten");
+        n2->setFocus(Qt::MouseFocusReason);
+        n2->clear();
+        QTest::keyClicks(n2, QStringLiteral("3"));
+        form->btn_loeschen->setFocus(Qt::TabFocusReason);
+        QCOMPARE(boxes->Texts(), QStringList{kN2});
+        QCOMPARE(fig.n2, 3.0);
+        QCOMPARE(Focus(), static_cast<QWidget*>(n2));
+    }
+
+    // ---- characters and keys ----
+
+    void character_filter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters, blank, minus, E dropped") << "ed_n_oben" << "a -E1x2" << "12";
+        QTest::newRow("full stop becomes comma") << "ed_n_unten" << "1.5" << "1,5";
+        QTest::newRow("angle field filters too") << "ed_epsilon" << "4e5-+ 6" << "456";
+        QTest::newRow("two separators typed") << "ed_epsilon" << "1,,5" << "1,,5";
+    }
+    void character_filter()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        TEdit* edit = Field(field);
+        edit->setFocus(Qt::MouseFocusReason);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), shown);
+    }
+
+    void control_characters_do_nothing()
+    {
+        TEdit* edit = Field("ed_n_oben");
+        edit->setFocus(Qt::MouseFocusReason);
+        QApplication::clipboard()->setText(QStringLiteral("2"));
+        edit->selectAll();
+        // Ctrl+V arrives as the control character 0x16: discarded, no paste.
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+        QApplication::sendEvent(edit, &paste);
+        QCOMPARE(edit->text(), QStringLiteral("1,0"));
+    }
+
+    void editing_keys_still_edit()
+    {
+        TEdit* edit = Field("ed_epsilon");
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(edit, QStringLiteral("123"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QStringLiteral("23"));
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), QStringLiteral("3"));
+    }
+
+    // ---- conversion errors ----
+
+    void not_a_number_changes_nothing_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("n1") << "ed_n_oben";
+        QTest::newRow("n2") << "ed_n_unten";
+        QTest::newRow("angle") << "ed_epsilon";
+    }
+    void not_a_number_changes_nothing()
+    {
+        QFETCH(QString, field);
+        Press(400, 200);
+        TEdit* edit = Field(field);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        const QImage before = Shown().copy();
+        const FigureState state = fig;
+        edit->setText(QStringLiteral("1,,5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(boxes->Texts(), QStringList{QStringLiteral("'1,,5' ist kein gültiger Gleitkommawert.")});
+        QCOMPARE(boxes->boxes.front().icon, QMessageBox::Critical);
+        QCOMPARE(fig.n1, state.n1);
+        QCOMPARE(fig.n2, state.n2);
+        QCOMPARE(fig.eps_ein_deg, state.eps_ein_deg);
+        QVERIFY(Shown() == before);
+        QCOMPARE(Focus(), static_cast<QWidget*>(edit));
+    }
+
+    void after_every_sequence_clear_leaves_boundary_and_normal()
+    {
+        Press(100, 100);
+        Drag(500, 800, Qt::LeftButton);
+        form->ScrollBar1->setValue(60);
+        Press(1200, 100, Qt::RightButton);
+        TypeAndEnter(Field("ed_epsilon"), QStringLiteral("75"));
+        Press(900, 900);
+        form->btn_loeschen->click();
+        QVERIFY(Shown() == CleanCanvas());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    TestInteraction test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_interaction.moc"

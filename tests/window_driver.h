@@ -1,0 +1,113 @@
+#pragma once
+
+// Helpers for tests that drive the real main window.
+#include "TFormBrechung.h"
+#include "canvas.h"
+#include "figure_state.h"
+#include "image_area.h"
+#include "surface.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// Answers every message box that opens with OK and records what it said.
+class BoxWatcher {
+public:
+    struct Box {
+        QMessageBox::Icon icon;
+        QString text;
+    };
+
+    BoxWatcher()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start();
+    }
+
+    QList<Box> boxes;
+
+    QStringList Texts() const
+    {
+        QStringList t;
+        for (const Box& b : boxes)
+            t << b.text;
+        return t;
+    }
+
+private:
+    void Answer()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        boxes.append({box->icon(), box->text()});
+        QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+    }
+
+    QTimer timer_;
+};
+
+// A shown, active main window with a fresh figure state.
+inline std::unique_ptr<TFormBrechung> ShowForm()
+{
+    resetFigureState();
+    auto form = std::make_unique<TFormBrechung>();
+    form->show();
+    if (!QTest::qWaitFor([&] { return form->IsShown(); }, 5000))
+        return nullptr;
+    form->activateWindow();
+    QTest::qWaitForWindowActive(form.get());
+    return form;
+}
+
+// The canvas the figure state says should be shown: boundary and normal of
+// the current tilt, the rays if visible, the remembered arcs if drawn.
+inline QImage ExpectedCanvas()
+{
+    const FigureState saved = fig;
+    Canvas c(fig.ZFB, fig.ZFH);
+    SetzeInvertierStift(c);
+    c.MoveTo(saved.RB_alt.X, saved.RB_alt.Y);
+    c.LineTo(saved.SB_alt.X, saved.SB_alt.Y);
+    Lot(c, 7, 2, saved.Phi_alt);
+    if (saved.Licht_sichtbar) {
+        c.MoveTo(saved.ein_B_alt.X, saved.ein_B_alt.Y);
+        c.LineTo(saved.x0, saved.y0);
+        c.MoveTo(saved.x0, saved.y0);
+        c.LineTo(saved.aus_B_alt.X, saved.aus_B_alt.Y);
+    }
+    if (!saved.winkelfirst) {
+        const FigureState& f = saved;
+        c.Arc(f.arc_x1_alt, f.arc_y1_alt, f.arc_x2_alt, f.arc_y2_alt, f.arc_x3_alt, f.arc_y3_alt, f.arc_x4_alt,
+              f.arc_y4_alt);
+        c.Arc(f.arc_x1_alt_aus, f.arc_y1_alt_aus, f.arc_x2_alt_aus, f.arc_y2_alt_aus, f.arc_x3_alt_aus,
+              f.arc_y3_alt_aus, f.arc_x4_alt_aus, f.arc_y4_alt_aus);
+    }
+    fig = saved;
+    return c.image();
+}
+
+// The canvas with only the boundary and normal of the current tilt.
+inline QImage CleanCanvas()
+{
+    const FigureState saved = fig;
+    fig.Licht_sichtbar = false;
+    fig.winkelfirst = true;
+    const QImage clean = ExpectedCanvas();
+    fig = saved;
+    return clean;
+}
+
+inline void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers mods, QPoint pos)
+{
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
+    QApplication::sendEvent(w, &e);
+}

@@ -1,0 +1,232 @@
+// The handlers that turn user actions into figures and stored values.
+#include "TFormBrechung.h"
+
+#include "application.h"
+#include "arcs.h"
+#include "figure.h"
+#include "figure_state.h"
+#include "frames.h"
+#include "image_area.h"
+#include "number_text.h"
+#include "refraction.h"
+#include "tedit.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+QString AngleText(double degrees) { return QString::fromStdString(FormatGeneral(degrees)); }
+
+// The upper bound of both indices, at extended precision: "2,4" passes,
+// the next double above it does not.
+constexpr long double kMaxIndex = 2.4L;
+
+const QString kEmptyMessage = QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
+
+// Backspace, comma, full stop (as a comma) and digits; everything else,
+// control characters included, is discarded.
+void FilterNumberKey(QChar& key)
+{
+    const char16_t c = key.unicode();
+    if (c == u'.')
+        key = QLatin1Char(',');
+    else if (!(c == 8 || c == u',' || (c >= u'0' && c <= u'9')))
+        key = QChar();
+}
+
+long double ParseField(const TEdit* field) { return ParseDecimal(field->text().toStdString()); }
+
+}  // namespace
+
+void TFormBrechung::BindHandlers()
+{
+    Image1->OnMouseDown = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
+    };
+    Image1->OnMouseMove = [this](QMouseEvent* e) {
+        const QPoint p = e->position().toPoint();
+        RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+    };
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RunHandler([this] { ScrollBar1Change(); }); });
+    connect(btn_loeschen, &QPushButton::clicked, this, [this] { RunHandler([this] { btn_loeschenClick(); }); });
+
+    ed_epsilon->OnEnter = [this] { ed_epsilonEnter(); };
+    ed_epsilon->OnMouseDown = [this] { ed_epsilonMouseDown(); };
+    ed_epsilon->OnKeyDown = [this](int key) { ed_epsilonKeyDown(key); };
+    ed_epsilon->OnKeyPress = [this](QChar& key) { ed_epsilonKeyPress(key); };
+    ed_n_oben->OnEnter = [this] { ed_n_obenEnter(); };
+    ed_n_oben->OnExit = [this] { ed_n_obenExit(); };
+    ed_n_oben->OnKeyDown = [this](int key) { ed_n_obenKeyDown(key); };
+    ed_n_oben->OnKeyPress = [this](QChar& key) { ed_n_obenKeyPress(key); };
+    ed_n_unten->OnExit = [this] { ed_n_untenExit(); };
+    ed_n_unten->OnKeyDown = [this](int key) { ed_n_untenKeyDown(key); };
+    ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
+}
+
+// Draws the figure the model has just computed (rays and arcs), erasing
+// whatever figure is still on the canvas first.
+void TFormBrechung::DrawComputedFigure()
+{
+    Canvas& canvas = Image1->canvas();
+    loesche_Altstrahl(canvas);
+    Zeichne_Ein_Strahl(canvas, fig.ein_B);
+    Zeichne_Aus_Strahl(canvas, fig.aus_B);
+    if (!fig.winkelfirst)
+        loesche_Winkel(canvas);
+    fig.winkelfirst = false;
+    Zeichne_Winkel(canvas);
+    neue_sind_alte_Winkel();
+}
+
+void TFormBrechung::ClearFigure()
+{
+    Canvas& canvas = Image1->canvas();
+    loesche_Altstrahl(canvas);
+    if (!fig.winkelfirst)
+        loesche_Winkel(canvas);
+    fig.winkelfirst = true;
+}
+
+void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t X, std::int32_t Y)
+{
+    if (!formShown_)
+        return;
+    fig.ein_B = TPoint{X, Y};
+    // Everything is computed before anything is erased or drawn, so a range
+    // error leaves the canvas, the flags and the fields as they were.
+    BerechneStrahlAusPixel();
+    Berechne_Winkel();
+    DrawComputedFigure();
+    ed_epsilon->setText(AngleText(fig.eps_ein_deg));
+    ed_epsilon_->setText(AngleText(fig.eps_aus_deg));
+}
+
+void TFormBrechung::Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, std::int32_t X,
+                                    std::int32_t Y)
+{
+    const Qt::KeyboardModifiers keys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (Buttons != Qt::LeftButton || (Shift & keys))
+        return;
+    Image1MouseDown(Qt::LeftButton, Shift, X, Y);
+}
+
+void TFormBrechung::Lichtstrahl_aus_Eingabe(double eps_ein_rad)
+{
+    BerechneStrahlAusWinkel(eps_ein_rad);
+    Berechne_Winkel();
+    // A figure pressed while the angle field kept the focus is still on the
+    // canvas; erase it, so that exactly one figure is ever shown.
+    DrawComputedFigure();
+    ed_epsilon_->setText(AngleText(fig.eps_aus_deg));
+}
+
+void TFormBrechung::ScrollBar1Change()
+{
+    if (!formShown_)
+        return;
+    const int position = ScrollBar1->value();
+    Lab_winkel_SB->setText(QString::number(position) + QStringLiteral(" °"));
+    Lab_winkel_SB->adjustSize();
+    fig.Phi = static_cast<std::uint16_t>(position);
+    TransformWCS(fig.Phi);
+    fig.Phi_alt = fig.Phi;
+    ClearFigure();
+    ed_epsilon->setText(QString());
+    ed_epsilon_->setText(QString());
+}
+
+void TFormBrechung::btn_loeschenClick()
+{
+    if (!formShown_)
+        return;
+    ClearFigure();
+    ed_epsilon->setText(QString());
+    ed_epsilon_->setText(QString());
+}
+
+void TFormBrechung::ed_epsilonEnter()
+{
+    if (!formShown_)
+        return;
+    Canvas& canvas = Image1->canvas();
+    loesche_Altstrahl(canvas);
+    if (!fig.winkelfirst)
+        loesche_Winkel(canvas);
+}
+
+void TFormBrechung::ed_epsilonMouseDown()
+{
+    ed_epsilon->setText(QString());
+    ed_epsilon_->setText(QString());
+}
+
+void TFormBrechung::ed_epsilonKeyPress(QChar& Key) { FilterNumberKey(Key); }
+void TFormBrechung::ed_n_obenKeyPress(QChar& Key) { FilterNumberKey(Key); }
+void TFormBrechung::ed_n_untenKeyPress(QChar& Key) { FilterNumberKey(Key); }
+
+void TFormBrechung::ed_epsilonKeyDown(int Key)
+{
+    if (Key != 13)
+        return;
+    if (ed_epsilon->text().isEmpty()) {
+        ShowInputError(this, kEmptyMessage);
+        ed_epsilon->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const long double value = ParseField(ed_epsilon);
+    if (static_cast<float>(value) > 90.0f) {
+        ShowInputError(this, QStringLiteral("Eingabefehler: Epsilon muss zwischen 0° und 90° liegen"));
+        ed_epsilon->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    fig.eps_ein_deg = static_cast<double>(ParseField(ed_epsilon));
+    fig.eps_ein_rad = static_cast<double>(PI_EXT * fig.eps_ein_deg / 180.0L);
+    ed_epsilon_->setFocus(Qt::OtherFocusReason);
+    if (formShown_)
+        Lichtstrahl_aus_Eingabe(fig.eps_ein_rad);
+}
+
+void TFormBrechung::ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage)
+{
+    if (field->text().isEmpty()) {
+        ShowInputError(this, kEmptyMessage);
+        field->TakeFocusBack();
+        return;
+    }
+    // Stored at once; an out-of-range value stays stored after the message.
+    n = static_cast<double>(ParseField(field));
+    if (n < 1.0 || n > kMaxIndex) {
+        ShowInputError(this, rangeMessage);
+        field->TakeFocusBack();
+    }
+}
+
+void TFormBrechung::ed_n_obenKeyDown(int Key)
+{
+    if (Key == 13)
+        ConfirmIndex(ed_n_oben, fig.n1, QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen"));
+}
+
+void TFormBrechung::ed_n_untenKeyDown(int Key)
+{
+    if (Key == 13)
+        ConfirmIndex(ed_n_unten, fig.n2, QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen"));
+}
+
+void TFormBrechung::ed_n_obenExit()
+{
+    ConfirmIndex(ed_n_oben, fig.n1, QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen"));
+}
+
+void TFormBrechung::ed_n_untenExit()
+{
+    ConfirmIndex(ed_n_unten, fig.n2, QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen"));
+}
+
+void TFormBrechung::ed_n_obenEnter() {}
