@@ -8,10 +8,11 @@
 #include <functional>
 
 // The drawing surface of the figure: a white picture with a pen that can
-// invert. Every call strokes once and, in NotXor mode with a black pen,
-// inverts each pixel it covers exactly once, so the same call again restores
-// the picture and strokes commute. Coordinates far outside the picture are
-// clipped, never refused.
+// invert. A stroke covers the pixels whose centres lie within half the pen
+// width of the stroked curve; each is changed exactly once, row by row, so
+// in NotXor mode with a black pen the same call again restores the picture
+// and strokes commute. Coordinates far outside the picture are clipped
+// before rasterising, never refused.
 class Canvas {
 public:
     enum class PenMode { Copy, NotXor };
@@ -35,14 +36,19 @@ public:
     void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
 
 private:
-    template <typename Draw>
-    void Stroke(const QRectF& bounds, Draw draw);
+    void PaintSpan(int y, int xFrom, int xTo);
+    // Paints the runs of pixels of one row for which inside(x, y) holds.
+    template <typename Inside>
+    void PaintSectorRuns(int y, int xFrom, int xTo, Inside inside);
+    void Report();
 
     QImage image_;
     QRgb penColor_ = qRgb(0, 0, 0);
-    int penWidth_ = 1;
+    double penRadius_ = 0.5;
     PenMode penMode_ = PenMode::Copy;
     std::int32_t posX_ = 0;
     std::int32_t posY_ = 0;
+    // Pixels changed by the stroke under way.
+    int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
     std::function<void(const QRect&)> listener_;
 };

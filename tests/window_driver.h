@@ -63,7 +63,8 @@ inline std::unique_ptr<TFormBrechung> ShowForm()
     if (!QTest::qWaitFor([&] { return form->IsShown(); }, 5000))
         return nullptr;
     form->activateWindow();
-    QTest::qWaitForWindowActive(form.get());
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return nullptr;
     return form;
 }
 

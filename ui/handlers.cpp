@@ -20,7 +20,12 @@
 
 namespace {
 
-QString AngleText(double degrees) { return QString::fromStdString(FormatGeneral(degrees)); }
+// Shows an angle from its first digit, as a field shows a text it is given.
+void ShowAngle(TEdit* field, double degrees)
+{
+    field->setText(QString::fromStdString(FormatGeneral(degrees)));
+    field->setCursorPosition(0);
+}
 
 // The upper bound of both indices, at extended precision: "2,4" passes,
 // the next double above it does not.
@@ -103,8 +108,8 @@ void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std:
     BerechneStrahlAusPixel();
     Berechne_Winkel();
     DrawComputedFigure();
-    ed_epsilon->setText(AngleText(fig.eps_ein_deg));
-    ed_epsilon_->setText(AngleText(fig.eps_aus_deg));
+    ShowAngle(ed_epsilon, fig.eps_ein_deg);
+    ShowAngle(ed_epsilon_, fig.eps_aus_deg);
 }
 
 void TFormBrechung::Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, std::int32_t X,
@@ -123,7 +128,7 @@ void TFormBrechung::Lichtstrahl_aus_Eingabe(double eps_ein_rad)
     // A figure pressed while the angle field kept the focus is still on the
     // canvas; erase it, so that exactly one figure is ever shown.
     DrawComputedFigure();
-    ed_epsilon_->setText(AngleText(fig.eps_aus_deg));
+    ShowAngle(ed_epsilon_, fig.eps_aus_deg);
 }
 
 void TFormBrechung::ScrollBar1Change()
