@@ -1,5 +1,6 @@
 # make run   installs missing Debian packages, builds, starts the program
 # make test  the same set-up, then every test through CTest
+# make bench the same set-up, then the drag benchmark
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -11,7 +12,7 @@ PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test bench clean
 
 all: build
 
@@ -36,6 +37,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bench/lichtbrechung_bench
 
 clean:
 	rm -rf $(BUILD)

@@ -5,9 +5,11 @@
 
 namespace {
 
+constexpr double kInf = HUGE_VAL;
+
 struct Interval {
     double lo = 1.0, hi = 0.0;  // empty unless lo <= hi
-    bool empty() const { return lo > hi; }
+    bool empty() const { return !(lo <= hi); }
 };
 
 Interval Hull(Interval a, Interval b)
@@ -20,15 +22,6 @@ Interval Hull(Interval a, Interval b)
 }
 
 Interval Intersect(Interval a, Interval b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
-
-// Points (x, y) with lo <= k * x + m <= hi.
-Interval Solve(double k, double m, double lo, double hi)
-{
-    if (k == 0.0)
-        return (m >= lo && m <= hi) ? Interval{-HUGE_VAL, HUGE_VAL} : Interval{};
-    const double a = (lo - m) / k, b = (hi - m) / k;
-    return {std::min(a, b), std::max(a, b)};
-}
 
 // The x range of a disk on the row y.
 Interval DiskRow(double cx, double cy, double r, double y)
@@ -50,6 +43,16 @@ Interval EllipseRow(double cx, double cy, double a, double b, double y)
         return {};
     const double dx = a * std::sqrt(1.0 - t * t);
     return {cx - dx, cx + dx};
+}
+
+// The x with k * x >= m (a half-line, everything or nothing).
+Interval HalfLine(double k, double m)
+{
+    if (k > 0.0)
+        return {m / k, kInf};
+    if (k < 0.0)
+        return {-kInf, m / k};
+    return m <= 0.0 ? Interval{-kInf, kInf} : Interval{};
 }
 
 // Liang-Barsky: the part of the segment inside the rectangle, as parameters.
@@ -80,6 +83,10 @@ bool ClipSegment(double x1, double y1, double x2, double y2, double left, double
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+// Rows are reported in bands of this height, each with its own x range, so
+// a long diagonal repaints a thin staircase instead of its bounding box.
+constexpr int kBandRows = 32;
+
 }  // namespace
 
 Canvas::Canvas(int width, int height) : image_(width, height, QImage::Format_RGB32)
@@ -100,64 +107,61 @@ void Canvas::MoveTo(std::int32_t x, std::int32_t y)
     posY_ = y;
 }
 
-void Canvas::PaintSpan(int y, int xFrom, int xTo)
+void Canvas::BeginStroke()
 {
-    xFrom = std::max(xFrom, 0);
-    xTo = std::min(xTo, image_.width() - 1);
-    if (y < 0 || y >= image_.height() || xFrom > xTo)
+    // Detaches once per stroke, so a copy someone holds is never painted on.
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
+    bandLeft_ = image_.width();
+    bandRight_ = -1;
+    band_ = -1;
+}
+
+void Canvas::EndStroke() { FlushBand(); }
+
+void Canvas::FlushBand()
+{
+    if (bandRight_ >= bandLeft_ && listener_) {
+        const int top = band_ * kBandRows;
+        const int bottom = std::min(top + kBandRows, image_.height()) - 1;
+        listener_(QRect(QPoint(bandLeft_, top), QPoint(bandRight_, bottom)));
+    }
+    bandLeft_ = image_.width();
+    bandRight_ = -1;
+}
+
+void Canvas::PaintSpan(int y, double lo, double hi)
+{
+    const double last = image_.width() - 1;
+    if (!(lo <= hi) || hi < 0.0 || lo > last || y < 0 || y >= image_.height())
         return;
-    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    const int from = static_cast<int>(std::ceil(std::max(lo, 0.0)));
+    const int to = static_cast<int>(std::floor(std::min(hi, last)));
+    if (from > to)
+        return;
+    auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_);
     if (penMode_ == PenMode::NotXor) {
         const QRgb flip = ~penColor_ & 0x00FFFFFFu;
-        for (int x = xFrom; x <= xTo; ++x)
+        for (int x = from; x <= to; ++x)
             row[x] ^= flip;
     } else {
-        std::fill(row + xFrom, row + xTo + 1, penColor_ | 0xFF000000u);
+        std::fill(row + from, row + to + 1, penColor_ | 0xFF000000u);
     }
-    if (dirtyRight_ < dirtyLeft_) {
-        dirtyLeft_ = xFrom;
-        dirtyRight_ = xTo;
-        dirtyTop_ = dirtyBottom_ = y;
-    } else {
-        dirtyLeft_ = std::min(dirtyLeft_, xFrom);
-        dirtyRight_ = std::max(dirtyRight_, xTo);
-        dirtyTop_ = std::min(dirtyTop_, y);
-        dirtyBottom_ = std::max(dirtyBottom_, y);
+    if (y / kBandRows != band_) {
+        FlushBand();
+        band_ = y / kBandRows;
     }
-}
-
-template <typename Inside>
-void Canvas::PaintSectorRuns(int y, int xFrom, int xTo, Inside inside)
-{
-    xFrom = std::max(xFrom, 0);
-    xTo = std::min(xTo, image_.width() - 1);
-    int runStart = -1;
-    for (int x = xFrom; x <= xTo + 1; ++x) {
-        const bool on = x <= xTo && inside(x, y);
-        if (on && runStart < 0)
-            runStart = x;
-        if (!on && runStart >= 0) {
-            PaintSpan(y, runStart, x - 1);
-            runStart = -1;
-        }
-    }
-}
-
-void Canvas::Report()
-{
-    if (dirtyRight_ >= dirtyLeft_ && listener_)
-        listener_(QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_)));
-    dirtyLeft_ = dirtyTop_ = 0;
-    dirtyRight_ = dirtyBottom_ = -1;
+    bandLeft_ = std::min(bandLeft_, from);
+    bandRight_ = std::max(bandRight_, to);
 }
 
 // A pixel (whose centre is its integer coordinate) is covered when its
 // centre lies within the pen radius of the segment: a capsule, which meets
-// every row in one interval.
+// every row in one interval, so no pixel is changed twice.
 void Canvas::LineTo(std::int32_t x, std::int32_t y)
 {
     const double r = penRadius_;
-    double x1 = posX_, y1 = posY_, x2 = x, y2 = y;
+    const double x1 = posX_, y1 = posY_, x2 = x, y2 = y;
     posX_ = x;
     posY_ = y;
 
@@ -171,29 +175,47 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
     const double dx = x2 - x1, dy = y2 - y1;
     const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
     const double bx = x1 + t1 * dx, by = y1 + t1 * dy;
-
     const double len = std::hypot(bx - ax, by - ay);
     const double ux = len > 0 ? (bx - ax) / len : 0.0, uy = len > 0 ? (by - ay) / len : 0.0;
 
+    // On row py the band of the segment (|across| <= r, 0 <= along <= len)
+    // is linear in py; its coefficients are fixed for the whole stroke.
+    const bool slanted = uy != 0.0, sideways = ux != 0.0;
+    const double acrossSlope = slanted ? ux / uy : 0.0, acrossHalf = slanted ? r / std::fabs(uy) : 0.0;
+    const double alongSlope = sideways ? -uy / ux : 0.0, alongReach = sideways ? len / ux : 0.0;
+
+    BeginStroke();
     const int yFirst = std::max(0, static_cast<int>(std::ceil(std::min(ay, by) - r)));
     const int yLast = std::min(image_.height() - 1, static_cast<int>(std::floor(std::max(ay, by) + r)));
     for (int py = yFirst; py <= yLast; ++py) {
-        Interval row = Hull(DiskRow(ax, ay, r, py), DiskRow(bx, by, r, py));
+        const double h = py - ay;
+        Interval band;
         if (len > 0) {
-            // Across: |(p - a) x u| <= r; along: 0 <= (p - a) . u <= len.
-            const Interval across = Solve(-uy, -(-uy) * ax + (py - ay) * ux, -r, r);
-            const Interval along = Solve(ux, -ux * ax + (py - ay) * uy, 0.0, len);
-            row = Hull(row, Intersect(across, along));
+            Interval across = slanted ? Interval{ax + acrossSlope * h - acrossHalf, ax + acrossSlope * h + acrossHalf}
+                                      : (std::fabs(ux * h) <= r ? Interval{-kInf, kInf} : Interval{});
+            Interval along;
+            if (sideways) {
+                const double e0 = ax + alongSlope * h, e1 = e0 + alongReach;
+                along = {std::min(e0, e1), std::max(e0, e1)};
+            } else {
+                along = (uy * h >= 0.0 && uy * h <= len) ? Interval{-kInf, kInf} : Interval{};
+            }
+            band = Intersect(across, along);
         }
-        if (!row.empty())
-            PaintSpan(py, static_cast<int>(std::ceil(row.lo)), static_cast<int>(std::floor(row.hi)));
+        if (std::fabs(h) <= r)
+            band = Hull(band, DiskRow(ax, ay, r, py));
+        if (std::fabs(py - by) <= r)
+            band = Hull(band, DiskRow(bx, by, r, py));
+        PaintSpan(py, band.lo, band.hi);
     }
-    Report();
+    EndStroke();
 }
 
 // The ring between two ellipses a pen radius inside and outside the
 // inscribed one, limited to the sector from the start radial
-// counter-clockwise (on the screen) to the end radial.
+// counter-clockwise (on the screen) to the end radial. On each row the ring
+// is one or two intervals and the sector one or two half-lines, so the
+// covered pixels come out as at most four disjoint spans.
 void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
                  std::int32_t Y3, std::int32_t X4, std::int32_t Y4)
 {
@@ -203,19 +225,14 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
 
     // Radials in y-up coordinates, so that counter-clockwise is positive.
     const double sx = X3 - cx, sy = cy - Y3, ex = X4 - cx, ey = cy - Y4;
-    const bool whole = (X3 == X4 && Y3 == Y4) || (Cross(sx, sy, ex, ey) == 0.0 && sx * ex + sy * ey > 0.0) ||
-                       (sx == 0.0 && sy == 0.0) || (ex == 0.0 && ey == 0.0);
-    // Turning from start to end counter-clockwise by at most half a turn?
+    const bool whole = (X3 == X4 && Y3 == Y4) || (sx == 0.0 && sy == 0.0) || (ex == 0.0 && ey == 0.0) ||
+                       (Cross(sx, sy, ex, ey) == 0.0 && sx * ex + sy * ey > 0.0);
+    // At most half a turn: the sector is the intersection of the two
+    // half-planes left of the start radial and right of the end radial,
+    // otherwise their union.
     const bool narrow = Cross(sx, sy, ex, ey) > 0.0;
-    auto inSector = [&](double px, double py) {
-        if (whole)
-            return true;
-        const double u = px - cx, v = cy - py;
-        const bool afterStart = Cross(sx, sy, u, v) >= 0.0;
-        const bool beforeEnd = Cross(u, v, ex, ey) >= 0.0;
-        return narrow ? (afterStart && beforeEnd) : (afterStart || beforeEnd);
-    };
 
+    BeginStroke();
     const int yFirst = std::max(0, static_cast<int>(std::ceil(cy - b - r)));
     const int yLast = std::min(image_.height() - 1, static_cast<int>(std::floor(cy + b + r)));
     for (int py = yFirst; py <= yLast; ++py) {
@@ -223,15 +240,43 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
         if (outer.empty())
             continue;
         const Interval inner = EllipseRow(cx, cy, a - r, b - r, py);
-        const int outerFrom = static_cast<int>(std::ceil(outer.lo));
-        const int outerTo = static_cast<int>(std::floor(outer.hi));
+
+        // The ring on this row, as disjoint pixel-centre intervals.
+        Interval ring[2];
         if (inner.empty()) {
-            PaintSectorRuns(py, outerFrom, outerTo, inSector);
+            ring[0] = outer;
         } else {
             // Pixels strictly inside the inner ellipse are not on the ring.
-            PaintSectorRuns(py, outerFrom, static_cast<int>(std::ceil(inner.lo)) - 1, inSector);
-            PaintSectorRuns(py, static_cast<int>(std::floor(inner.hi)) + 1, outerTo, inSector);
+            ring[0] = {outer.lo, std::ceil(inner.lo) - 1.0};
+            ring[1] = {std::floor(inner.hi) + 1.0, outer.hi};
         }
+
+        // The sector on this row: u = x - cx, v = cy - py.
+        Interval sector[2];
+        if (whole) {
+            sector[0] = {-kInf, kInf};
+        } else {
+            const double v = cy - py;
+            // cross(s, p) >= 0  <=>  -sy * u >= -sx * v;  cross(p, e) >= 0  <=>  ey * u >= ex * v.
+            Interval left = HalfLine(-sy, -sx * v), right = HalfLine(ey, ex * v);
+            left = {left.lo + cx, left.hi + cx};
+            right = {right.lo + cx, right.hi + cx};
+            if (narrow) {
+                sector[0] = Intersect(left, right);
+            } else if (Intersect(left, right).empty()) {
+                sector[0] = left;
+                sector[1] = right;
+            } else {
+                sector[0] = Hull(left, right);  // overlapping: one interval, no pixel twice
+            }
+        }
+
+        for (const Interval& ringPart : ring)
+            for (const Interval& sectorPart : sector)
+                if (!ringPart.empty() && !sectorPart.empty()) {
+                    const Interval cut = Intersect(ringPart, sectorPart);
+                    PaintSpan(py, cut.lo, cut.hi);
+                }
     }
-    Report();
+    EndStroke();
 }

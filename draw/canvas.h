@@ -36,19 +36,21 @@ public:
     void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
 
 private:
-    void PaintSpan(int y, int xFrom, int xTo);
-    // Paints the runs of pixels of one row for which inside(x, y) holds.
-    template <typename Inside>
-    void PaintSectorRuns(int y, int xFrom, int xTo, Inside inside);
-    void Report();
+    void BeginStroke();
+    void EndStroke();
+    // Changes the pixels of row y whose centres lie in [lo, hi].
+    void PaintSpan(int y, double lo, double hi);
+    void FlushBand();
 
     QImage image_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
     QRgb penColor_ = qRgb(0, 0, 0);
     double penRadius_ = 0.5;
     PenMode penMode_ = PenMode::Copy;
     std::int32_t posX_ = 0;
     std::int32_t posY_ = 0;
-    // Pixels changed by the stroke under way.
-    int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
+    // The band of rows being stroked and its changed columns.
+    int band_ = -1, bandLeft_ = 0, bandRight_ = -1;
     std::function<void(const QRect&)> listener_;
 };

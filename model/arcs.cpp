@@ -42,9 +42,10 @@ void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, LD angle,
 // Turns (x, y) by the tilt, as W2N does, storing at single precision.
 void Rotate(float x, float y, float& outX, float& outY)
 {
-    const LD phi = fig.phi_rad;
-    outX = static_cast<float>(std::cos(phi) * x - std::sin(phi) * y);
-    outY = static_cast<float>(std::sin(phi) * x + std::cos(phi) * y);
+    LD c, s;
+    CosSinPhi(c, s);
+    outX = static_cast<float>(c * x - s * y);
+    outY = static_cast<float>(s * x + c * y);
 }
 
 std::int32_t PixelX(float x)

@@ -4,13 +4,15 @@
 #include "figure_state.h"
 
 #include <cmath>
+#include <cstring>
 
 using LD = long double;
 
 std::int32_t RoundToPixel(LD value)
 {
-    // nearbyintl rounds in the current mode, which is to-nearest-even.
-    const LD r = std::nearbyintl(value);
+    // Rounds in the current mode, which is to-nearest-even (rintl, unlike
+    // nearbyintl, does not save and restore the floating-point environment).
+    const LD r = std::rint(value);
     // Written so that a not-a-number fails both comparisons.
     if (!(r >= -2147483648.0L && r <= 2147483647.0L))
         throw RangeError();
@@ -22,6 +24,20 @@ double TiltToRad(int degrees)
     const float asSingle = static_cast<float>(degrees);
     const float product = static_cast<float>(static_cast<LD>(asSingle) * (PI_EXT / 180.0L));
     return static_cast<double>(product);
+}
+
+void CosSinPhi(LD& c, LD& s)
+{
+    static double cachedPhi = 0.0;
+    static LD cachedCos = 1.0L, cachedSin = 0.0L;
+    // Compared bit for bit: -0.0 and 0.0 differ in sign only, with equal results anyway.
+    if (std::memcmp(&cachedPhi, &fig.phi_rad, sizeof cachedPhi) != 0) {
+        cachedPhi = fig.phi_rad;
+        cachedCos = std::cos(static_cast<LD>(cachedPhi));
+        cachedSin = std::sin(static_cast<LD>(cachedPhi));
+    }
+    c = cachedCos;
+    s = cachedSin;
 }
 
 void B2N(const TPoint& ein_B, WPt& ein_N)
@@ -36,8 +52,8 @@ void B2N(const TPoint& ein_B, WPt& ein_N)
 void N2W(const WPt& ein_N, WPt& ein_W)
 {
     const WPt N = ein_N;
-    const LD c = std::cos(static_cast<LD>(fig.phi_rad));
-    const LD s = std::sin(static_cast<LD>(fig.phi_rad));
+    LD c, s;
+    CosSinPhi(c, s);
     ein_W.X = static_cast<double>(c * N.X + s * N.Y);
     ein_W.Y = static_cast<double>(s * (-static_cast<LD>(N.X)) + c * N.Y);
 }
@@ -45,8 +61,8 @@ void N2W(const WPt& ein_N, WPt& ein_W)
 void W2N(const WPt& ein_W, WPt& ein_N)
 {
     const WPt W = ein_W;
-    const LD c = std::cos(static_cast<LD>(fig.phi_rad));
-    const LD s = std::sin(static_cast<LD>(fig.phi_rad));
+    LD c, s;
+    CosSinPhi(c, s);
     ein_N.X = static_cast<double>(c * W.X - s * W.Y);
     ein_N.Y = static_cast<double>(s * W.X + c * W.Y);
 }

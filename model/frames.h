@@ -23,6 +23,11 @@ std::int32_t RoundToPixel(long double value);
 // single precision, then widened to double.
 double TiltToRad(int degrees);
 
+// Cosine and sine of the tilt phi_rad, in extended precision. They are the
+// values a fresh evaluation gives; only remembered while the tilt stays, since
+// a drag evaluates them many times per event.
+void CosSinPhi(long double& c, long double& s);
+
 // Each takes a copy of its input first, so input and output may be the same
 // variable. N2B and W2B store X before computing Y: when Y fails the output
 // already holds its new X.

@@ -121,6 +121,9 @@ void TFormBrechung::BuildPanel()
         auto* e = new TEdit(text, parent);
         place(e, name, l, t, w, h);
         e->setFont(font(32));
+        // The fields paint every pixel of their rectangle; nothing behind
+        // them needs repainting when a drag rewrites the angles.
+        e->setAttribute(Qt::WA_OpaquePaintEvent);
         return e;
     };
 
@@ -167,6 +170,11 @@ void TFormBrechung::BuildPanel()
     btn_loeschen = new QPushButton(QStringLiteral("Lichtstrahl löschen"), Panel2);
     place(btn_loeschen, "btn_loeschen", 48, 891, 513, 89);
     btn_loeschen->setFont(font(32));
+
+    // Input controls lie above the labels that touch them, so a field that
+    // changes repaints alone.
+    for (QWidget* control : std::initializer_list<QWidget*>{ed_n_oben, ed_n_unten, ed_epsilon, ed_epsilon_})
+        control->raise();
 
     // Right of the panel's width, so never seen; kept for the control set.
     GroupBox1 = new QGroupBox(QStringLiteral("GroupBox1"), Panel2);

@@ -29,15 +29,17 @@ Canvas& ImageArea::canvas()
 void ImageArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect dirty = event->rect();
     const QRect picture = canvas_ ? canvas_->image().rect() : QRect();
-    const QRect shown = dirty.intersected(picture);
-    if (!shown.isEmpty())
-        painter.drawImage(shown, canvas_->image(), shown);
-    // Beyond the picture (after the window grew) the area shows its background.
-    const QRegion rest = QRegion(dirty).subtracted(QRegion(picture));
-    for (const QRect& r : rest)
-        painter.fillRect(r, palette().window());
+    // Rect by rect: a drag's region is a thin staircase along the rays,
+    // much smaller than its bounding box.
+    for (const QRect& dirty : event->region()) {
+        const QRect shown = dirty.intersected(picture);
+        if (!shown.isEmpty())
+            painter.drawImage(shown, canvas_->image(), shown);
+        // Beyond the picture (after the window grew) the area shows its background.
+        for (const QRect& rest : QRegion(dirty).subtracted(QRegion(shown)))
+            painter.fillRect(rest, palette().window());
+    }
 }
 
 void ImageArea::mousePressEvent(QMouseEvent* event)

@@ -1,0 +1,345 @@
+// Prints how fast a drag runs: the model, the strokes of one event, the
+// same strokes through QPainter's raster-op path, the floor of inverting
+// exactly the changed pixels, one whole pointer-move through the window,
+// heap allocations per event, and the time to the first painted window.
+#include "TFormBrechung.h"
+#include "application.h"
+#include "arcs.h"
+#include "canvas.h"
+#include "figure_state.h"
+#include "frames.h"
+#include "image_area.h"
+#include "qt_rasterop_canvas.h"
+#include "refraction.h"
+#include "surface.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+// ---- allocation counter -------------------------------------------------
+
+static std::atomic<bool> countAllocations{false};
+static std::atomic<long> allocations{0};
+
+void* operator new(std::size_t size)
+{
+    if (countAllocations.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kWidth = 1359, kHeight = 906, kTilt = 20, kEvents = 10000;
+using Clock = std::chrono::steady_clock;
+
+struct Figure {
+    TPoint ein, aus;
+    std::int32_t arcs[16];
+};
+
+struct Stats {
+    double median = 0, low = 0, high = 0;  // per event, microseconds
+};
+
+Stats Summarise(std::vector<double> perEvent)
+{
+    std::sort(perEvent.begin(), perEvent.end());
+    return {perEvent[perEvent.size() / 2], perEvent.front(), perEvent.back()};
+}
+
+// Times `runs` passes over the stream; each pass gives its mean per event.
+template <typename Pass>
+Stats Time(int runs, int events, Pass pass)
+{
+    std::vector<double> perEvent;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = Clock::now();
+        pass();
+        const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
+        perEvent.push_back(d.count() / events);
+    }
+    return Summarise(perEvent);
+}
+
+std::vector<TPoint> DragStream()
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1);
+    std::vector<TPoint> points(kEvents);
+    for (TPoint& p : points)
+        p = TPoint{x(random), y(random)};
+    return points;
+}
+
+void SetupModel()
+{
+    resetFigureState();
+    DeriveExtents(kWidth, kHeight);
+    fig.phi_rad = TiltToRad(kTilt);
+    fig.n1 = 1.0;
+    fig.n2 = 1.5;
+}
+
+void ComputeFigure(const TPoint& p)
+{
+    fig.ein_B = p;
+    BerechneStrahlAusPixel();
+    Berechne_Winkel();
+}
+
+Figure Remember()
+{
+    Figure f{fig.ein_B, fig.aus_B, {}};
+    std::copy(&fig.x1, &fig.x1 + 16, f.arcs);
+    return f;
+}
+
+// The strokes of one drag event: erase the old rays and arcs, draw the new.
+template <typename C>
+void StrokeEvent(C& c, const Figure& old, const Figure& now)
+{
+    const std::int32_t x0 = fig.x0, y0 = fig.y0;
+    c.MoveTo(old.ein.X, old.ein.Y);
+    c.LineTo(x0, y0);
+    c.LineTo(old.aus.X, old.aus.Y);
+    c.MoveTo(now.ein.X, now.ein.Y);
+    c.LineTo(x0, y0);
+    c.MoveTo(x0, y0);
+    c.LineTo(now.aus.X, now.aus.Y);
+    const std::int32_t* a = old.arcs;
+    c.Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    c.Arc(a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]);
+    const std::int32_t* b = now.arcs;
+    c.Arc(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
+    c.Arc(b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+}
+
+template <typename C>
+void StrokeStream(C& c, const std::vector<Figure>& figures)
+{
+    for (std::size_t i = 1; i < figures.size(); ++i)
+        StrokeEvent(c, figures[i - 1], figures[i]);
+}
+
+struct Span {
+    int y, from, to;
+};
+
+// The pixels one event changes, as row spans of the difference.
+std::vector<std::vector<Span>> ChangedSpans(const std::vector<Figure>& figures, int events)
+{
+    Canvas c(kWidth, kHeight);
+    SetzeInvertierStift(c);
+    StrokeEvent(c, figures[0], figures[0]);  // nothing old on a blank picture: only draws
+    std::vector<std::vector<Span>> spans;
+    for (int i = 1; i <= events; ++i) {
+        const QImage before = c.image().copy();
+        StrokeEvent(c, figures[i - 1], figures[i]);
+        std::vector<Span> changed;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(c.image().constScanLine(y));
+            for (int x = 0; x < kWidth;) {
+                if (a[x] == b[x]) {
+                    ++x;
+                    continue;
+                }
+                const int from = x;
+                while (x < kWidth && a[x] != b[x])
+                    ++x;
+                changed.push_back({y, from, x - 1});
+            }
+        }
+        spans.push_back(std::move(changed));
+    }
+    return spans;
+}
+
+Stats EventThroughWindow(const std::vector<TPoint>& stream, int runs)
+{
+    TFormBrechung form;
+    form.show();
+    while (!form.IsShown())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (fig.ZFB != kWidth || fig.ZFH != kHeight)
+        std::printf("note: the window's drawing area is %d x %d\n", fig.ZFB, fig.ZFH);
+    form.ScrollBar1->setValue(kTilt);
+    QCoreApplication::processEvents();
+    auto pass = [&] {
+        for (const TPoint& p : stream) {
+            const QPointF local(std::min(p.X, fig.ZFB - 1), std::min(p.Y, fig.ZFH - 1));
+            QMouseEvent move(QEvent::MouseMove, local, form.Image1->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(form.Image1, &move);
+            QCoreApplication::processEvents();
+        }
+    };
+    return Time(runs, int(stream.size()), pass);
+}
+
+// Milliseconds from starting the program to its first painted figure, on a
+// virtual X display with a window manager; empty when none can be started.
+std::vector<double> StartTimes(const QString& program, int starts)
+{
+    std::vector<double> times;
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return times;
+    const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 50);
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"), QStringLiteral("96")});
+    if (!xvfb.waitForStarted())
+        return times;
+    QThread::msleep(500);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess wm;
+    wm.setProcessEnvironment(env);
+    if (!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        wm.start(QStringLiteral("openbox"), {});
+        QThread::msleep(500);
+    }
+    env.insert(QStringLiteral("LICHTBRECHUNG_BENCH_START"), QStringLiteral("1"));
+    for (int i = 0; i < starts; ++i) {
+        QProcess app;
+        app.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        app.start(program, {});
+        if (!app.waitForFinished(10000))
+            break;
+        if (app.readAllStandardOutput().contains("first-paint"))
+            times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    wm.terminate();
+    wm.waitForFinished();
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    return times;
+}
+
+void Row(const char* name, const Stats& s, const char* unit = "us")
+{
+    std::printf("| %-22s | %10.3f %s | %10.3f .. %-10.3f |\n", name, s.median, unit, s.low, s.high);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir scratch;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        // An offscreen screen whose maximised window leaves a 1359 x 906 drawing area.
+        const QString config = scratch.filePath(QStringLiteral("offscreen.json"));
+        QFile f(config);
+        f.open(QIODevice::WriteOnly);
+        f.write(R"({"windowFrameMargins": false, "screens": [{"name": "Bench", "x": 0, "y": 0,
+                    "width": 1659, "height": 975, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+    Application app(argc, argv);
+    app.ApplyVisualStyle();  // the window paints as the program does
+    // "bench event" runs only the pointer-move row, for profiling it.
+    if (argc > 1 && QByteArray(argv[1]) == "event") {
+        SetupModel();
+        Row("event", EventThroughWindow(DragStream(), 3));
+        return 0;
+    }
+    const int runs = 15;
+    const std::vector<TPoint> stream = DragStream();
+
+    SetupModel();
+    const Stats model = Time(runs, kEvents, [&] {
+        for (const TPoint& p : stream)
+            ComputeFigure(p);
+    });
+
+    std::vector<Figure> figures;
+    figures.reserve(stream.size());
+    for (const TPoint& p : stream) {
+        ComputeFigure(p);
+        figures.push_back(Remember());
+    }
+
+    Canvas canvas(kWidth, kHeight);
+    SetzeInvertierStift(canvas);
+    const Stats strokes = Time(runs, kEvents - 1, [&] { StrokeStream(canvas, figures); });
+
+    QtRasterOpCanvas reference(kWidth, kHeight);
+    const Stats rasterOp = Time(3, kEvents - 1, [&] { StrokeStream(reference, figures); });
+
+    const int floorEvents = 1000;
+    const auto spans = ChangedSpans(figures, floorEvents);
+    QImage plain(kWidth, kHeight, QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    const Stats floor = Time(runs, floorEvents, [&] {
+        for (const auto& event : spans)
+            for (const Span& s : event) {
+                auto* row = reinterpret_cast<QRgb*>(plain.scanLine(s.y));
+                for (int x = s.from; x <= s.to; ++x)
+                    row[x] ^= 0x00FFFFFFu;
+            }
+    });
+
+    // Allocations in the model and canvas path of a whole stream.
+    SetupModel();
+    Canvas counted(kWidth, kHeight);
+    SetzeInvertierStift(counted);
+    Figure previous = figures.front();
+    allocations = 0;
+    countAllocations = true;
+    for (const TPoint& p : stream) {
+        ComputeFigure(p);
+        const Figure now = Remember();
+        StrokeEvent(counted, previous, now);
+        previous = now;
+    }
+    countAllocations = false;
+    const double allocsPerEvent = double(allocations.load()) / kEvents;
+
+    const Stats event = EventThroughWindow(stream, 3);
+
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/lichtbrechung"));
+    const std::vector<double> starts = StartTimes(program, 7);
+
+    std::printf("\nDrag benchmark: %d x %d drawing area, tilt %d, %d pointer positions over both media\n\n", kWidth,
+                kHeight, kTilt, kEvents);
+    std::printf("| %-22s | %13s | %24s |\n", "what (per event)", "median", "spread (min .. max)");
+    std::printf("|------------------------|---------------|--------------------------|\n");
+    Row("model", model);
+    Row("canvas", strokes);
+    Row("canvas, Qt raster-op", rasterOp);
+    Row("floor", floor);
+    Row("event", event);
+    std::printf("| %-22s | %13.3f | %24s |\n", "allocations", allocsPerEvent, "");
+    if (starts.empty())
+        std::printf("| %-22s | %13s | %24s |\n", "start", "n/a (no Xvfb)", "");
+    else
+        Row("start", Summarise(starts), "ms");
+    std::printf("\ncanvas / floor = %.2f, Qt raster-op / canvas = %.1f\n", strokes.median / floor.median,
+                rasterOp.median / strokes.median);
+    return 0;
+}

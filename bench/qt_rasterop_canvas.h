@@ -1,0 +1,95 @@
+#pragma once
+
+// The reference the canvas is measured against: the same strokes drawn with
+// QPainter in the raster-op composition mode, which inverts exactly but
+// goes through Qt's general path stroker for every line.
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdint>
+
+class QtRasterOpCanvas {
+public:
+    QtRasterOpCanvas(int w, int h) : image_(w, h, QImage::Format_RGB32) { image_.fill(Qt::white); }
+
+    const QImage& image() const { return image_; }
+
+    void MoveTo(std::int32_t x, std::int32_t y)
+    {
+        x_ = x;
+        y_ = y;
+    }
+
+    void LineTo(std::int32_t x, std::int32_t y)
+    {
+        QLineF line(x_, y_, x, y);
+        x_ = x;
+        y_ = y;
+        // Cut far ends to a margin around the picture, as any caller must.
+        const QRectF area(-5, -5, image_.width() + 10, image_.height() + 10);
+        if (!Clip(line, area))
+            return;
+        QPainter p(&image_);
+        Prepare(p);
+        p.drawLine(line);
+    }
+
+    void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3, std::int32_t Y3,
+             std::int32_t X4, std::int32_t Y4)
+    {
+        const QRectF box = QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized();
+        QPainter p(&image_);
+        Prepare(p);
+        if (X3 == X4 && Y3 == Y4) {
+            p.drawEllipse(box);
+            return;
+        }
+        const double cx = box.center().x(), cy = box.center().y();
+        const int start = Angle16(cx, cy, X3, Y3);
+        int span = Angle16(cx, cy, X4, Y4) - start;
+        while (span <= 0)
+            span += 360 * 16;
+        p.drawArc(box, start, span);
+    }
+
+private:
+    static int Angle16(double cx, double cy, double x, double y)
+    {
+        return static_cast<int>(std::lround(std::atan2(-(y - cy), x - cx) * 180.0 / M_PI * 16.0));
+    }
+
+    static void Prepare(QPainter& p)
+    {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    }
+
+    static bool Clip(QLineF& line, const QRectF& r)
+    {
+        double t0 = 0, t1 = 1;
+        const double dx = line.dx(), dy = line.dy();
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {line.x1() - r.left(), r.right() - line.x1(), line.y1() - r.top(), r.bottom() - line.y1()};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0)
+                    return false;
+                continue;
+            }
+            const double t = q[i] / p[i];
+            if (p[i] < 0)
+                t0 = std::max(t0, t);
+            else
+                t1 = std::min(t1, t);
+            if (t0 > t1)
+                return false;
+        }
+        line = QLineF(line.x1() + t0 * dx, line.y1() + t0 * dy, line.x1() + t1 * dx, line.y1() + t1 * dy);
+        return true;
+    }
+
+    QImage image_;
+    std::int32_t x_ = 0, y_ = 0;
+};
