@@ -3,6 +3,7 @@
 # make bench the same set-up, then the drag benchmark
 
 BUILD ?= build
+SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
 # Build: compiler, CMake, Qt 6 Widgets. Fonts: DejaVu has the Greek letters.
@@ -12,7 +13,7 @@ PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-plain test-sanitized soak bench clean
 
 all: build
 
@@ -35,11 +36,25 @@ build: configure
 run: build
 	./$(BUILD)/app/lichtbrechung
 
-test: build
+# Every test twice: a normal build, then one under ASan and UBSan.
+test: test-plain test-sanitized
+
+test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-sanitized: deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The random session ten times longer (200,000 events), under the sanitizers.
+soak: deps
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	LICHTBRECHUNG_EVENTS=200000 ctest --test-dir $(SAN_BUILD) --output-on-failure -R test_random_session
 
 bench: build
 	./$(BUILD)/bench/lichtbrechung_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)

@@ -8,6 +8,9 @@
 #include "surface.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -16,19 +19,15 @@
 #include <memory>
 
 // Answers every message box that opens with OK and records what it said.
-class BoxWatcher {
+class BoxWatcher : public QObject {
 public:
     struct Box {
         QMessageBox::Icon icon;
         QString text;
     };
 
-    BoxWatcher()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-        timer_.start();
-    }
+    BoxWatcher() { qApp->installEventFilter(this); }
+    ~BoxWatcher() override { qApp->removeEventFilter(this); }
 
     QList<Box> boxes;
 
@@ -40,18 +39,17 @@ public:
         return t;
     }
 
-private:
-    void Answer()
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->property("answered").toBool())
-            return;
-        box->setProperty("answered", true);
-        boxes.append({box->icon(), box->text()});
-        QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                boxes.append({box->icon(), box->text()});
+                QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+            }
+        }
+        return false;
     }
-
-    QTimer timer_;
 };
 
 // A shown, active main window with a fresh figure state.
@@ -104,6 +102,16 @@ inline QImage CleanCanvas()
     const QImage clean = ExpectedCanvas();
     fig = saved;
     return clean;
+}
+
+// Pastes text the way a user does it with the field's own context menu.
+inline void PasteThroughContextMenu(QLineEdit* field, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Paste")))
+            action->trigger();
 }
 
 inline void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
