@@ -48,6 +48,14 @@ class TestRandomSession : public QObject {
             recent.pop_front();
     }
 
+    // Keys go where the focus is, as on a real keyboard: a click into a field
+    // that an invalid index refused to leave types into the index field.
+    QWidget* KeyTarget(QWidget* intended)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus : intended;
+    }
+
     QPoint AnyPoint()
     {
         const int w = fig.ZFB, h = fig.ZFH;
@@ -143,7 +151,7 @@ class TestRandomSession : public QObject {
         if (Chance(0.5)) {
             Log(QStringLiteral("tab into the angle field"));
             form->ed_epsilon_->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(form->ed_epsilon_, Qt::Key_Tab);
+            QTest::keyClick(KeyTarget(form->ed_epsilon_), Qt::Key_Tab);
         } else {
             Log(QStringLiteral("click into the angle field"));
             QTest::mouseClick(form->ed_epsilon, Qt::LeftButton);
@@ -176,8 +184,8 @@ class TestRandomSession : public QObject {
         const QString text = texts[Pick(int(std::size(texts)))];
         Log(QStringLiteral("typed angle '%1'").arg(text.left(20)));
         QTest::mouseClick(form->ed_epsilon, Qt::LeftButton);
-        QTest::keyClicks(form->ed_epsilon, text);
-        QTest::keyClick(form->ed_epsilon, Qt::Key_Return, Chance(0.2) ? Qt::ShiftModifier : Qt::NoModifier);
+        QTest::keyClicks(KeyTarget(form->ed_epsilon), text);
+        QTest::keyClick(KeyTarget(form->ed_epsilon), Qt::Key_Return, Chance(0.2) ? Qt::ShiftModifier : Qt::NoModifier);
         figureComputed = true;
     }
 
@@ -198,9 +206,9 @@ class TestRandomSession : public QObject {
         Log(QStringLiteral("index %1 '%2' %3").arg(field->objectName(), text.left(20), byTab ? "tab" : "enter"));
         QTest::mouseClick(field, Qt::LeftButton);
         field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-        QTest::keyClick(field, byTab ? Qt::Key_Tab : Qt::Key_Return);
+        QTest::keyClick(KeyTarget(field), Qt::Key_Backspace);
+        QTest::keyClicks(KeyTarget(field), text);
+        QTest::keyClick(KeyTarget(field), byTab ? Qt::Key_Tab : Qt::Key_Return);
     }
 
     void Paste()
@@ -214,7 +222,7 @@ class TestRandomSession : public QObject {
         QTest::mouseClick(field, Qt::LeftButton);
         field->selectAll();
         PasteThroughContextMenu(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(KeyTarget(field), Qt::Key_Return);
         if (field == form->ed_epsilon)
             figureComputed = true;
     }
