@@ -51,6 +51,7 @@ class TestHostileInput : public QObject {
     }
 
 private slots:
+    void initTestCase() { QuietPlatformWarnings(); }
     void init()
     {
         form = ShowForm();

@@ -60,6 +60,7 @@ class TestInteraction : public QObject {
     }
 
 private slots:
+    void initTestCase() { QuietPlatformWarnings(); }
     void init()
     {
         form = ShowForm();

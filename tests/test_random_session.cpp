@@ -257,6 +257,7 @@ class TestRandomSession : public QObject {
     int eventIndex = 0;
 
 private slots:
+    void initTestCase() { QuietPlatformWarnings(); }
     void random_session()
     {
         seed = unsigned(EnvInt("LICHTBRECHUNG_SEED", 20261215));

@@ -104,6 +104,18 @@ inline QImage CleanCanvas()
     return clean;
 }
 
+// The offscreen platform warns at every message box that it cannot pass on
+// size hints; that says nothing about the program, so it is dropped. Call it
+// once the test runner has installed its own handler (in initTestCase).
+inline void QuietPlatformWarnings()
+{
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.contains(QLatin1String("propagateSizeHints")))
+            previous(type, context, message);
+    });
+}
+
 // Pastes text the way a user does it with the field's own context menu.
 inline void PasteThroughContextMenu(QLineEdit* field, const QString& text)
 {
