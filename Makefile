@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 # Build: compiler, CMake, Qt 6 Widgets. Fonts: DejaVu has the Greek letters.
 # Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X server.
 PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick openbox
+            xvfb xauth xdotool imagemagick openbox x11-utils xclip
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

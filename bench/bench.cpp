@@ -3,6 +3,7 @@
 // exactly the changed pixels, one whole pointer-move through the window,
 // heap allocations per event, and the time to the first painted window.
 #include "TFormBrechung.h"
+#include "tscrollbar.h"
 #include "application.h"
 #include "arcs.h"
 #include "canvas.h"

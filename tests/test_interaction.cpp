@@ -2,6 +2,7 @@
 // area: figures from the pointer, the typed angle, the tilt and the clear
 // button, and the three input fields with their filters and messages.
 #include "application.h"
+#include "tscrollbar.h"
 #include "frames.h"
 #include "number_text.h"
 #include "tedit.h"
@@ -172,6 +173,30 @@ private slots:
         // And back: only the tilt-0 picture.
         form->ScrollBar1->setValue(0);
         VerifyCanvasMatchesState();
+    }
+
+    void keyboard_moves_the_scroll_bar_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("right arrow") << int(Qt::Key_Right) << 21;
+        QTest::newRow("down arrow") << int(Qt::Key_Down) << 21;
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << 19;
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 30;
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 10;
+        QTest::newRow("home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("end") << int(Qt::Key_End) << 90;
+    }
+    void keyboard_moves_the_scroll_bar()
+    {
+        QFETCH(int, key);
+        QFETCH(int, expected);
+        form->ScrollBar1->setValue(20);
+        form->ScrollBar1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->ScrollBar1, Qt::Key(key));
+        QCOMPARE(form->ScrollBar1->value(), expected);
+        QCOMPARE(fig.Phi_alt, std::uint16_t(expected));
+        QCOMPARE(form->Lab_winkel_SB->text(), QStringLiteral("%1 °").arg(expected));
     }
 
     void tab_into_the_angle_field_erases_but_keeps_the_texts()

@@ -4,6 +4,7 @@
 //
 // LICHTBRECHUNG_SEED picks the seed, LICHTBRECHUNG_EVENTS the number of events.
 #include "application.h"
+#include "tscrollbar.h"
 #include "number_text.h"
 #include "tedit.h"
 #include "test_support.h"

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: start-up, layout, first figure,
 // and the default error handler.
 #include "TFormBrechung.h"
+#include "tscrollbar.h"
 #include "application.h"
 #include "canvas.h"
 #include "errors.h"

@@ -7,6 +7,7 @@
 #include "surface.h"
 #include "figure.h"
 #include "tedit.h"
+#include "tscrollbar.h"
 #include "window_bounds.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ void TFormBrechung::BuildPanel()
 
     Label16 = label(Panel2, "Label16", QStringLiteral("Regler für Neigung der brechenden Fläche"), 48, 724, 485, 32,
                     font(24, Bold));
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel2);
+    ScrollBar1 = new TScrollBar(Qt::Horizontal, Panel2);
     place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41);
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     ScrollBar1->setPageStep(0);

@@ -12,6 +12,7 @@ class QScrollBar;
 class QStatusBar;
 class ImageArea;
 class TEdit;
+class TScrollBar;
 
 // The main window: heading band, control panel on the right, status bar and
 // the drawing area Image1. Its methods are the event handlers; the figure
@@ -57,7 +58,7 @@ public:
     QLabel* lab_epsstrich;
     QLabel* lab_eps;
     QLabel* lab_nEingabe;
-    QScrollBar* ScrollBar1;
+    TScrollBar* ScrollBar1;
     QLabel* Lab_winkel_SB;
     QLabel* Label6;
     QLabel* Lab_Xmax;

@@ -1,7 +1,30 @@
 #include "application.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMessageBox>
+
+namespace {
+
+// A message box whose text Ctrl+C copies, as users know it from other
+// desktops; handy for reporting an error and for scripts that read it.
+class CopyableMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(text());
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -36,14 +59,14 @@ QString ApplicationTitle() { return QStringLiteral("Lichtbrechung"); }
 
 void ReportUnhandledError(const std::exception& error)
 {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), QString::fromUtf8(error.what()) + QLatin1Char('.'),
-                    QMessageBox::Ok);
+    CopyableMessageBox box(QMessageBox::Critical, ApplicationTitle(),
+                           QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok);
     box.exec();
 }
 
 void ShowInputError(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, parent);
+    CopyableMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

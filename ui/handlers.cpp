@@ -10,6 +10,7 @@
 #include "number_text.h"
 #include "refraction.h"
 #include "tedit.h"
+#include "tscrollbar.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,0 +1,382 @@
+// The built program on a real X server (Xvfb, 1920 x 1080, 96 dpi) with a
+// window manager (openbox), driven with real pointer and key events from
+// xdotool and read back from screenshots (ImageMagick's import), the X
+// selections (xclip) and the window list (xwininfo, xprop).
+#include "figure_state.h"
+#include "frames.h"
+#include "number_text.h"
+#include "refraction.h"
+#include "surface.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#ifndef LICHTBRECHUNG_BINARY
+#error "LICHTBRECHUNG_BINARY must name the program under test"
+#endif
+
+namespace {
+
+// The layout at 96 dpi: half of the design sizes.
+int D(int design) { return qRound(design / 2.0); }
+const int kHeading = D(100), kStatus = D(37), kPanel = D(600);
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
+bool IsWhite(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
+
+bool BlackNear(const QImage& img, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (IsBlack(img, x + dx, y + dy))
+                return true;
+    return false;
+}
+
+}  // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+    QProcess xvfb, wm;
+    std::unique_ptr<QProcess> app;
+    QString display;
+    QRect client;  // the main window's client area on the screen
+    QRect area;    // the drawing area on the screen
+
+    QByteArray Run(const QString& program, const QStringList& args, int timeoutMs = 10000)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        if (!p.waitForFinished(timeoutMs))
+            p.kill();
+        return p.readAllStandardOutput();
+    }
+    void Xdo(const QStringList& args) { Run(QStringLiteral("xdotool"), args); }
+    void Click(int x, int y, int button = 1)
+    {
+        Xdo({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+             QString::number(button)});
+    }
+    void Keys(const QStringList& keys)
+    {
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")};
+        Xdo(args + keys);
+    }
+    QImage Screenshot()
+    {
+        QImage img;
+        img.loadFromData(Run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                        QStringLiteral("png:-")}),
+                         "PNG");
+        return img.convertToFormat(QImage::Format_RGB32);
+    }
+    QString Selection(const char* which)
+    {
+        return QString::fromUtf8(Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                                               QString::fromLatin1(which)}));
+    }
+    QString WindowId(const QString& title)
+    {
+        return QString::fromUtf8(Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                                 QStringLiteral("--name"), title}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .value(0);
+    }
+    QRect ClientGeometry(const QString& id)
+    {
+        const QString info = QString::fromUtf8(Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}));
+        auto field = [&](const char* name) {
+            const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    }
+    // A point of the control panel, in design pixels from its top-left corner.
+    QPoint Panel(int designX, int designY) const
+    {
+        return QPoint(client.x() + client.width() - kPanel + D(designX), client.y() + kHeading + D(designY));
+    }
+    // Reads a field's text: the keyboard selects it, X's primary selection holds it.
+    QString FocusedFieldText()
+    {
+        Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
+        QTest::qWait(100);
+        return Selection("primary");
+    }
+
+    // The figure the model computes for the drawing area's size.
+    void ModelArea(int tilt = 0, double n1 = 1.0, double n2 = 1.5)
+    {
+        resetFigureState();
+        DeriveExtents(area.width(), area.height());
+        fig.phi_rad = TiltToRad(tilt);
+        fig.n1 = n1;
+        fig.n2 = n2;
+    }
+
+    // Samples along a segment of the drawing area, away from the centre where
+    // arcs, normal and boundary cross; true when every sample has black near it.
+    bool SegmentDrawn(const QImage& img, TPoint from, TPoint to, bool expectBlack)
+    {
+        int samples = 0;
+        for (int i = 1; i < 400; ++i) {
+            const double t = i / 400.0;
+            const double x = from.X + t * (to.X - from.X), y = from.Y + t * (to.Y - from.Y);
+            if (x < 3 || y < 3 || x > area.width() - 4 || y > area.height() - 4)
+                continue;
+            if (std::hypot(x - fig.x0, y - fig.y0) < 0.15 * area.height())
+                continue;
+            if (std::fabs(y - fig.y0) < 4 || std::fabs(x - fig.x0) < 4)
+                continue;
+            ++samples;
+            if (BlackNear(img, area.x() + int(std::lround(x)), area.y() + int(std::lround(y))) != expectBlack)
+                return false;
+        }
+        return samples >= 3;
+    }
+
+    QImage AreaPixels(const QImage& shot) { return shot.copy(area); }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "xclip", "xwininfo", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QFAIL(qPrintable(QStringLiteral("%1 is missing; `make test` installs it").arg(tool)));
+        xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"),
+                                            QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(xvfb.waitForStarted());
+        QVERIFY(WaitFor([&] { return xvfb.canReadLine() || xvfb.waitForReadyRead(100); }));
+        display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        wm.setProcessEnvironment(env);
+        wm.start(QStringLiteral("openbox"), {});
+        QVERIFY(wm.waitForStarted());
+        // The window manager announces itself on the root window.
+        QVERIFY(WaitFor([&] {
+            return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                .contains("window id");
+        }));
+    }
+
+    void cleanupTestCase()
+    {
+        wm.terminate();
+        wm.waitForFinished(3000);
+        xvfb.terminate();
+        xvfb.waitForFinished(3000);
+    }
+
+    void init()
+    {
+        app = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        app->setProcessEnvironment(env);
+        app->start(QStringLiteral(LICHTBRECHUNG_BINARY), {});
+        QVERIFY(app->waitForStarted());
+        QString id;
+        QVERIFY(WaitFor([&] { return !(id = WindowId(QStringLiteral("^Programm zur Lichtbrechung$"))).isEmpty(); }));
+        // Maximised by the window manager, laid out, and the boundary painted.
+        QVERIFY(WaitFor([&] {
+            client = ClientGeometry(id);
+            if (client.width() != 1920 || client.bottom() != 1079)
+                return false;
+            area = QRect(client.x(), client.y() + kHeading, client.width() - kPanel,
+                         client.height() - kHeading - kStatus);
+            const QImage shot = Screenshot();
+            return IsBlack(shot, area.x() + 5, area.y() + area.height() / 2);
+        }));
+        ModelArea();
+    }
+
+    void cleanup()
+    {
+        if (app && app->state() != QProcess::NotRunning) {
+            app->kill();
+            app->waitForFinished(3000);
+        }
+        app.reset();
+    }
+
+    void maximised_with_the_layout_of_96_dpi()
+    {
+        const QString id = WindowId(QStringLiteral("^Programm zur Lichtbrechung$"));
+        const QByteArray state = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+        QVERIFY(state.contains("_NET_WM_STATE_MAXIMIZED_VERT"));
+        QVERIFY(state.contains("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        const QImage shot = Screenshot();
+        const int x = area.x() + 20;
+        // Heading band above, canvas from its first row, status bar below.
+        QVERIFY(!IsWhite(shot, x, area.top() - 1) && !IsBlack(shot, x, area.top() - 1));
+        QVERIFY(IsWhite(shot, x, area.top()));
+        QVERIFY(IsWhite(shot, x, area.bottom()));
+        QVERIFY(!IsWhite(shot, x, area.bottom() + 1));
+        QCOMPARE(client.bottom() - area.bottom(), kStatus);
+        // The panel, 300 pixels wide, right of the canvas.
+        const int y = area.top() + 20;
+        QVERIFY(IsWhite(shot, area.right(), y));
+        QVERIFY(!IsWhite(shot, area.right() + 1, y) && !IsBlack(shot, area.right() + 1, y));
+        QCOMPARE(client.right() - area.right(), kPanel);
+    }
+
+    void start_picture_is_boundary_and_dash_dot_normal()
+    {
+        const QImage shot = Screenshot();
+        const int row = area.y() + fig.y0;
+        TPoint centre;
+        N2B(WPt{0, 0}, centre);
+        for (int x = 0; x < area.width(); ++x) {
+            if (std::abs(x - centre.X) <= 3)
+                continue;
+            QVERIFY2(IsBlack(shot, area.x() + x, row), qPrintable(QString::number(x)));
+            QVERIFY(IsWhite(shot, area.x() + x, row - 4));
+            QVERIFY(IsWhite(shot, area.x() + x, row + 4));
+        }
+        // Down the normal's column: seven dashes and six dots, separated by
+        // gaps; the boundary crossing dash 4 inverts it back to white there,
+        // which splits that dash in two.
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < area.height(); ++y) {
+            const bool black = IsBlack(shot, area.x() + centre.X, area.y() + y);
+            if (black && !inRun)
+                ++runs;
+            inRun = black;
+        }
+        QCOMPARE(runs, 14);
+        QVERIFY(IsWhite(shot, area.x() + centre.X - 10, area.y() + 30));
+    }
+
+    void press_draws_the_rays_and_shows_both_angles()
+    {
+        const TPoint press{400, 150};
+        Click(area.x() + press.X, area.y() + press.Y);
+        fig.ein_B = press;
+        BerechneStrahlAusPixel();
+        const TPoint centre{fig.x0, fig.y0};
+        QImage shot;
+        QVERIFY(WaitFor([&] {
+            shot = Screenshot();
+            return SegmentDrawn(shot, press, centre, true);
+        }));
+        QVERIFY(SegmentDrawn(shot, centre, fig.aus_B, true));
+        // Nothing where a mirrored outgoing ray would run.
+        const TPoint mirrored{2 * fig.x0 - fig.aus_B.X, fig.aus_B.Y};
+        QVERIFY(SegmentDrawn(shot, centre, mirrored, false));
+
+        // The focus is in the read-only field of the outgoing angle; Tab
+        // leads on to the angle of incidence.
+        QCOMPARE(FocusedFieldText(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        Keys({QStringLiteral("Tab")});
+        QCOMPARE(FocusedFieldText(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
+    }
+
+    void typed_angle_drag_tilt_and_clear()
+    {
+        const QImage start = AreaPixels(Screenshot());
+
+        // Typed: 30 degrees, confirmed with Enter.
+        const QPoint epsilon = Panel(40 + 166 + 145, 425 + 76 + 30);
+        Click(epsilon.x(), epsilon.y());
+        Xdo({QStringLiteral("type"), QStringLiteral("30")});
+        Keys({QStringLiteral("Return")});
+        BerechneStrahlAusWinkel(static_cast<double>(PI_EXT * 30 / 180));
+        const TPoint centre{fig.x0, fig.y0};
+        const TPoint typedStart = fig.ein_B, typedEnd = fig.aus_B;
+        QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), typedStart, centre, true); }));
+        QVERIFY(SegmentDrawn(Screenshot(), centre, typedEnd, true));
+
+        // A drag moves the figure to where the pointer is let go.
+        const TPoint a{1300, 800}, b{1250, 850}, c{1200, 900};
+        Xdo({QStringLiteral("mousemove"), QString::number(area.x() + a.X), QString::number(area.y() + a.Y),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (const TPoint p : {b, c})
+            Xdo({QStringLiteral("mousemove"), QString::number(area.x() + p.X), QString::number(area.y() + p.Y)});
+        Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
+        fig.ein_B = c;
+        BerechneStrahlAusPixel();
+        QVERIFY(WaitFor([&] {
+            const QImage shot = Screenshot();
+            return SegmentDrawn(shot, c, centre, true) && SegmentDrawn(shot, typedStart, centre, false);
+        }));
+
+        // "Lichtstrahl löschen": exactly the start pixels again.
+        const QPoint clear = Panel(48 + 256, 891 + 44);
+        Click(clear.x(), clear.y());
+        QVERIFY(WaitFor([&] { return AreaPixels(Screenshot()) == start; }));
+
+        // The scroll bar turns the boundary: from the clear button the Tab key
+        // reaches it through the other end button and both angle fields;
+        // ten steps of the arrow key make 10 degrees.
+        Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+        Keys(QStringList(10, QStringLiteral("Right")));
+        BerechneFlaechenEnden(10);
+        const TPoint rb = fig.RB, sb = fig.SB;
+        QVERIFY(WaitFor([&] {
+            const QImage shot = Screenshot();
+            return SegmentDrawn(shot, rb, sb, true) && !IsBlack(shot, area.x() + 10, area.y() + fig.y0);
+        }));
+    }
+
+    void bad_entry_shows_the_message_and_the_program_goes_on()
+    {
+        const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
+        Click(n1.x(), n1.y());
+        Keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
+              QStringLiteral("BackSpace"), QStringLiteral("Return")});
+        QString box;
+        QVERIFY(WaitFor([&] { return !(box = WindowId(QStringLiteral("^Lichtbrechung$"))).isEmpty(); }));
+        Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+        Keys({QStringLiteral("ctrl+c")});
+        QVERIFY(WaitFor([&] { return Selection("clipboard") == QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"); }));
+        Keys({QStringLiteral("Return")});
+        QVERIFY(WaitFor([&] { return WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty(); }));
+        // Still running: a press draws a figure.
+        const TPoint press{300, 700};
+        Click(area.x() + press.X, area.y() + press.Y);
+        fig.ein_B = press;
+        BerechneStrahlAusPixel();
+        QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), press, TPoint{fig.x0, fig.y0}, true); }));
+        QCOMPARE(app->state(), QProcess::Running);
+    }
+
+    void end_button_exits_with_status_0()
+    {
+        const QPoint end = Panel(32 + 272, 12 + 43);
+        Click(end.x(), end.y());
+        QVERIFY(app->waitForFinished(5000));
+        QCOMPARE(app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app->exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "test_e2e.moc"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QScrollBar>
+
+// A scroll bar that the keyboard moves the way desktop users expect: the
+// arrow keys by one step, Page Up and Page Down by a page, Home and End to
+// the ends (a plain QScrollBar leaves the arrow keys unused).
+class TScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
