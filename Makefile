@@ -13,7 +13,7 @@ PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run test test-plain test-sanitized soak bench clean
+.PHONY: all deps configure build run install package test test-plain test-sanitized soak bench clean
 
 all: build
 
@@ -33,8 +33,20 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# With a display the program starts; without one a demonstration runs on a
+# virtual display and leaves three screenshots.
 run: build
-	./$(BUILD)/app/lichtbrechung
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./$(BUILD)/app/lichtbrechung; \
+	else \
+	  ./scripts/demo-headless.sh ./$(BUILD)/app/lichtbrechung demo-screenshots; \
+	fi
+
+install: build
+	$(SUDO) cmake --install $(BUILD)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Every test twice: a normal build, then one under ASan and UBSan.
 test: test-plain test-sanitized

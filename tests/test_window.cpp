@@ -11,6 +11,8 @@
 #include "tedit.h"
 #include "test_support.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -144,6 +146,51 @@ private slots:
             QVERIFY(!hidden->isVisible());
         QCOMPARE(form->lab_phirad->text(), QStringLiteral("lab_phirad"));
         QCOMPARE(form->lab_Phi->text(), QStringLiteral("0"));
+    }
+
+    void controls_have_german_accessible_names_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("n1") << "ed_n_oben" << "Brechzahl n 1";
+        QTest::newRow("n2") << "ed_n_unten" << "Brechzahl n 2";
+        QTest::newRow("angle of incidence") << "ed_epsilon" << "Einfallswinkel in Grad";
+        QTest::newRow("outgoing angle") << "ed_epsilon_" << "Brechungswinkel in Grad";
+        QTest::newRow("tilt") << "ScrollBar1" << "Neigung der brechenden Fläche in Grad";
+        QTest::newRow("end button") << "btn_ende" << "Programm beenden";
+        QTest::newRow("clear button") << "btn_loeschen" << "Lichtstrahl löschen";
+        QTest::newRow("drawing area") << "Image1" << "Zeichenfläche";
+    }
+    void controls_have_german_accessible_names()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QWidget* w = form->findChild<QWidget*>(control);
+        QVERIFY(w);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+    }
+
+    void angle_fields_expose_their_values()
+    {
+        form->ed_epsilon->setText(QStringLiteral("30"));
+        form->ed_epsilon_->setText(QStringLiteral("19,4712206344907"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->ed_epsilon)->text(QAccessible::Value), QStringLiteral("30"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->ed_epsilon_)->text(QAccessible::Value),
+                 QStringLiteral("19,4712206344907"));
+    }
+
+    void message_box_text_is_copied_with_ctrl_c()
+    {
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowInputError(form.get(), QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"));
     }
 
     void tab_order()

@@ -98,6 +98,9 @@ void TFormBrechung::BuildFrame()
 
     Image1 = new ImageArea(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Zeichenfläche"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("Klicken oder mit der linken Maustaste ziehen setzt den einfallenden Lichtstrahl"));
 }
 
 void TFormBrechung::BuildPanel()
@@ -171,6 +174,18 @@ void TFormBrechung::BuildPanel()
     btn_loeschen = new QPushButton(QStringLiteral("Lichtstrahl löschen"), Panel2);
     place(btn_loeschen, "btn_loeschen", 48, 891, 513, 89);
     btn_loeschen->setFont(font(32));
+
+    // What a screen reader announces: the words a sighted user reads beside
+    // each control.
+    ed_n_oben->setAccessibleName(QStringLiteral("Brechzahl n 1"));
+    ed_n_unten->setAccessibleName(QStringLiteral("Brechzahl n 2"));
+    ed_epsilon->setAccessibleName(QStringLiteral("Einfallswinkel in Grad"));
+    ed_epsilon->setAccessibleDescription(QStringLiteral("Eingabe mit Enter abschließen"));
+    ed_epsilon_->setAccessibleName(QStringLiteral("Brechungswinkel in Grad"));
+    ed_epsilon_->setAccessibleDescription(QStringLiteral("Nur Anzeige"));
+    ScrollBar1->setAccessibleName(QStringLiteral("Neigung der brechenden Fläche in Grad"));
+    btn_ende->setAccessibleName(btn_ende->text());
+    btn_loeschen->setAccessibleName(btn_loeschen->text());
 
     // Input controls lie above the labels that touch them, so a field that
     // changes repaints alone.

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Without a display: runs the program on a virtual X display (Xvfb with the
+# openbox window manager), walks it through three figures with real pointer
+# and key events, saves a screenshot of each and prints their paths.
+#   demo-headless.sh PROGRAM [OUTPUT-FOLDER]
+set -euo pipefail
+
+program=$(realpath "$1")
+out=$(realpath -m "${2:-demo-screenshots}")
+mkdir -p "$out"
+echo "No display found: showing a demonstration on a virtual display instead (Xvfb)."
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits until the command succeeds, at most about ten seconds.
+wait_for() {
+    for _ in $(seq 200); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.05
+    done
+    echo "timed out waiting for: $*" >&2
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_for test -s "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+
+"$program" >/dev/null 2>&1 &
+pids+=($!)
+window() { xdotool search --onlyvisible --name '^Programm zur Lichtbrechung$' | head -n 1; }
+wait_for window
+id=$(window)
+geometry() { xwininfo -id "$id" | awk -F: "/$1/ {gsub(/ /, \"\", \$2); print \$2}"; }
+wait_for sh -c "xwininfo -id $id | grep -q 'Width: 1920'"
+cx=$(geometry 'Absolute upper-left X'); cy=$(geometry 'Absolute upper-left Y')
+width=$(geometry 'Width'); height=$(geometry 'Height')
+
+# The layout at 96 dpi: heading 50, status bar 19, control panel 300 pixels.
+ax=$cx; ay=$((cy + 50)); aw=$((width - 300)); ah=$((height - 69))
+x0=$((aw / 2)); y0=$((ah / 2))
+panel_x=$((cx + width - 300)); panel_y=$((cy + 50))
+
+black_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -q '#000000'; }
+wait_for black_at $((ax + 5)) $((ay + y0))
+
+# Presses in the drawing area at an angle (degrees from the upper normal,
+# negative: left of it) and a distance in pixels from the point of incidence.
+press_at_angle() {
+    read -r px py < <(awk -v a="$1" -v r="$2" -v x="$((ax + x0))" -v y="$((ay + y0))" \
+        'BEGIN { t = a * 3.14159265358979 / 180; printf "%d %d\n", x + r * sin(t), y - r * cos(t) }')
+    xdotool mousemove "$px" "$py" click 1
+    wait_for black_at "$px" "$py"
+}
+# Controls of the panel, in design pixels (twice the pixels at 96 dpi).
+click_panel() { xdotool mousemove $((panel_x + $1 / 2)) $((panel_y + $2 / 2)) click 1; }
+set_field() {
+    click_panel "$1" "$2"
+    xdotool key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace
+    xdotool type --delay 20 "$3"
+    xdotool key Return
+}
+shot() { import -window root "$out/$1"; echo "$out/$1"; }
+
+# 1. Refraction from above into the denser medium (n1 = 1,0, n2 = 1,5).
+press_at_angle -50 $((ah * 2 / 5))
+shot 1-brechung.png
+
+# 2. Total reflection: the light comes from the denser medium (n1 = 1,5,
+#    n2 = 1,0) at 60 degrees, beyond the critical angle of 41,8 degrees.
+set_field 359 234 "1,5"
+set_field 359 320 "1,0"
+press_at_angle -60 $((ah * 2 / 5))
+shot 2-totalreflexion.png
+
+# 3. A tilted boundary, the light from below at 40 degrees to the turned
+#    normal. From the clear button the Tab key reaches the tilt
+#    scroll bar; thirty steps of the arrow key make 30 degrees.
+click_panel 304 935
+xdotool key --delay 20 Tab Tab Tab Tab
+for _ in $(seq 30); do xdotool key Right; done
+press_at_angle 110 $((ah * 2 / 5))
+shot 3-geneigt.png
