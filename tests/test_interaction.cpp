@@ -160,6 +160,8 @@ private slots:
         Press(200, 300);
         form->ScrollBar1->setValue(35);
         QCOMPARE(form->Lab_winkel_SB->text(), QStringLiteral("35 °"));
+        QCOMPARE(form->lab_Phi->text(), QStringLiteral("35"));
+        QCOMPARE(form->lab_Phi_alt->text(), QStringLiteral("0"));
         QCOMPARE(fig.Phi, std::uint16_t(35));
         QCOMPARE(fig.Phi_alt, std::uint16_t(35));
         QVERIFY(!fig.Licht_sichtbar);
