@@ -3,29 +3,12 @@
 #include "figure_state.h"
 #include "frames.h"
 #include "refraction.h"
+#include "model_driver.h"
 #include "test_support.h"
 
 namespace {
 
-double Rad(double degrees) { return static_cast<double>(PI_EXT * degrees / 180.0L); }
-
-void Setup(int w, int h, int tilt, double n1, double n2)
-{
-    resetFigureState();
-    DeriveExtents(w, h);
-    fig.phi_rad = TiltToRad(tilt);
-    fig.n1 = n1;
-    fig.n2 = n2;
-}
-
-void FromPoint(double X, double Y)
-{
-    fig.ein_W = WPt{X, Y};
-    Berechne_eps_ein_rad(fig.ein_W);
-    Berechne_eps_aus_rad(fig.eps_ein_rad);
-    Berechne_aus_W(fig.eps_aus_rad);
-    Berechne_aus_B(fig.aus_W);
-}
+void Setup(int w, int h, int tilt, double n1, double n2) { SetupModel(w, h, tilt, n1, n2); }
 
 }  // namespace
 

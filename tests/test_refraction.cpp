@@ -3,6 +3,7 @@
 #include "figure_state.h"
 #include "frames.h"
 #include "refraction.h"
+#include "model_driver.h"
 #include "test_support.h"
 
 #include <limits>
@@ -11,26 +12,7 @@ namespace {
 
 constexpr long double kPi = PI_EXT;
 
-void Setup(double n1, double n2, int tilt = 0)
-{
-    resetFigureState();
-    DeriveExtents(1359, 906);
-    fig.phi_rad = TiltToRad(tilt);
-    fig.n1 = n1;
-    fig.n2 = n2;
-}
-
-double Rad(double degrees) { return static_cast<double>(kPi * degrees / 180.0L); }
-
-// The chain from a start point given in the surface frame.
-void FromPoint(double X, double Y)
-{
-    fig.ein_W = WPt{X, Y};
-    Berechne_eps_ein_rad(fig.ein_W);
-    Berechne_eps_aus_rad(fig.eps_ein_rad);
-    Berechne_aus_W(fig.eps_aus_rad);
-    Berechne_aus_B(fig.aus_W);
-}
+void Setup(double n1, double n2, int tilt = 0) { SetupModel(1359, 906, tilt, n1, n2); }
 
 int InFlag()
 {

@@ -31,6 +31,18 @@ Canvas StartPicture()
     return c;
 }
 
+// A fresh picture with only the boundary and normal of one tilt.
+QImage OnlyTilt(std::uint16_t tilt)
+{
+    Canvas expected(fig.maxXB, fig.maxYB);
+    SetzeInvertierStift(expected);
+    BerechneFlaechenEnden(tilt);
+    expected.MoveTo(fig.RB.X, fig.RB.Y);
+    expected.LineTo(fig.SB.X, fig.SB.Y);
+    Lot(expected, 7, 2, tilt);
+    return expected.image();
+}
+
 }  // namespace
 
 class TestSurface : public QObject {
@@ -187,14 +199,7 @@ private slots:
         Area();
         Canvas c = StartPicture();
         ChangeTilt(c, 37);
-        // A fresh picture with only the tilt-37 boundary and normal.
-        Canvas expected(1359, 906);
-        SetzeInvertierStift(expected);
-        BerechneFlaechenEnden(37);
-        expected.MoveTo(fig.RB.X, fig.RB.Y);
-        expected.LineTo(fig.SB.X, fig.SB.Y);
-        Lot(expected, 7, 2, 37);
-        QVERIFY(c.image() == expected.image());
+        QVERIFY(c.image() == OnlyTilt(37));
     }
 
     void tilt_chain_keeps_one_boundary_and_normal()
@@ -203,13 +208,7 @@ private slots:
         Canvas c = StartPicture();
         for (int tilt : {10, 34, 33, 90, 1, 45, 0, 89})
             ChangeTilt(c, tilt);
-        Canvas expected(1359, 906);
-        SetzeInvertierStift(expected);
-        BerechneFlaechenEnden(89);
-        expected.MoveTo(fig.RB.X, fig.RB.Y);
-        expected.LineTo(fig.SB.X, fig.SB.Y);
-        Lot(expected, 7, 2, 89);
-        QVERIFY(c.image() == expected.image());
+        QVERIFY(c.image() == OnlyTilt(89));
         COMPARE_EXACT(fig.phi_rad, TiltToRad(89));
     }
 };
