@@ -120,12 +120,25 @@ class TestEndToEnd : public QObject {
     {
         return QPoint(client.x() + client.width() - kPanel + D(designX), client.y() + kHeading + D(designY));
     }
-    // Reads a field's text: the keyboard selects it, X's primary selection holds it.
+    // Reads a field's text: the keyboard selects it, X's primary selection
+    // holds it. A marker put there first tells when the field has taken over.
     QString FocusedFieldText()
     {
+        const QString marker = QStringLiteral("(nothing selected yet)");
+        QProcess xclip;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        xclip.setProcessEnvironment(env);
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("primary")});
+        xclip.write(marker.toUtf8());
+        xclip.closeWriteChannel();
+        xclip.waitForFinished(5000);
+        if (!WaitFor([&] { return Selection("primary") == marker; }))
+            return QString();
         Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
-        QTest::qWait(100);
-        return Selection("primary");
+        QString text;
+        WaitFor([&] { return (text = Selection("primary")) != marker; });
+        return text;
     }
 
     // The figure the model computes for the drawing area's size.
