@@ -233,9 +233,11 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
     const bool narrow = Cross(sx, sy, ex, ey) > 0.0;
 
     BeginStroke();
-    const int yFirst = std::max(0, static_cast<int>(std::ceil(cy - b - r)));
-    const int yLast = std::min(image_.height() - 1, static_cast<int>(std::floor(cy + b + r)));
-    for (int py = yFirst; py <= yLast; ++py) {
+    // Clamped as doubles first: a box far outside must not overflow the int.
+    const double lastRow = image_.height() - 1;
+    const int yFirst = static_cast<int>(std::ceil(std::clamp(cy - b - r, -1.0, lastRow + 1.0)));
+    const int yLast = static_cast<int>(std::floor(std::clamp(cy + b + r, -1.0, lastRow + 1.0)));
+    for (int py = std::max(yFirst, 0); py <= std::min(yLast, image_.height() - 1); ++py) {
         const Interval outer = EllipseRow(cx, cy, a + r, b + r, py);
         if (outer.empty())
             continue;

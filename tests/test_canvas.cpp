@@ -188,6 +188,17 @@ private slots:
         QVERIFY(a.image() == b.image());
     }
 
+    void arcs_far_outside_change_nothing()
+    {
+        Canvas c = MakeCanvas();
+        const QImage before = c.image().copy();
+        c.Arc(2000000000, 2000000000, 2100000000, 2100000000, 2100000000, 2050000000, 2050000000, 2000000000);
+        QVERIFY(c.image() == before);
+        // A circle around the whole picture, its ring far beyond every edge.
+        c.Arc(-2147483647, -2147483647, 2147483647, 2147483647, 0, 0, 0, 0);
+        QVERIFY(c.image() == before);
+    }
+
     void reports_the_changed_rectangle()
     {
         Canvas c = MakeCanvas();
