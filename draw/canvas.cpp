@@ -220,11 +220,12 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
                  std::int32_t Y3, std::int32_t X4, std::int32_t Y4)
 {
     const double r = penRadius_;
-    const double cx = (X1 + X2) / 2.0, cy = (Y1 + Y2) / 2.0;
-    const double a = std::fabs(X2 - X1) / 2.0, b = std::fabs(Y2 - Y1) / 2.0;
+    // In doubles: sums and differences of far-apart corners overflow 32 bits.
+    const double cx = (double(X1) + X2) / 2.0, cy = (double(Y1) + Y2) / 2.0;
+    const double a = std::fabs(double(X2) - X1) / 2.0, b = std::fabs(double(Y2) - Y1) / 2.0;
 
     // Radials in y-up coordinates, so that counter-clockwise is positive.
-    const double sx = X3 - cx, sy = cy - Y3, ex = X4 - cx, ey = cy - Y4;
+    const double sx = double(X3) - cx, sy = cy - Y3, ex = double(X4) - cx, ey = cy - Y4;
     const bool whole = (X3 == X4 && Y3 == Y4) || (sx == 0.0 && sy == 0.0) || (ex == 0.0 && ey == 0.0) ||
                        (Cross(sx, sy, ex, ey) == 0.0 && sx * ex + sy * ey > 0.0);
     // At most half a turn: the sector is the intersection of the two
