@@ -266,7 +266,7 @@ int main(int argc, char** argv)
     // "bench event" runs only the pointer-move row, for profiling it.
     if (argc > 1 && QByteArray(argv[1]) == "event") {
         SetupModel();
-        Row("event", EventThroughWindow(DragStream(), 3));
+        Row("event", EventThroughWindow(DragStream(), 5));
         return 0;
     }
     const int runs = 15;
@@ -321,7 +321,7 @@ int main(int argc, char** argv)
     countAllocations = false;
     const double allocsPerEvent = double(allocations.load()) / kEvents;
 
-    const Stats event = EventThroughWindow(stream, 3);
+    const Stats event = EventThroughWindow(stream, 5);
 
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/lichtbrechung"));
     const std::vector<double> starts = StartTimes(program, 7);

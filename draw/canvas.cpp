@@ -83,10 +83,6 @@ bool ClipSegment(double x1, double y1, double x2, double y2, double left, double
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
-// Rows are reported in bands of this height, each with its own x range, so
-// a long diagonal repaints a thin staircase instead of its bounding box.
-constexpr int kBandRows = 32;
-
 }  // namespace
 
 Canvas::Canvas(int width, int height) : image_(width, height, QImage::Format_RGB32)

@@ -32,7 +32,12 @@ public:
     void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
              std::int32_t Y3, std::int32_t X4, std::int32_t Y4);
 
-    // Told the rectangle of every stroke that changed pixels.
+    // Changed pixels are reported in bands of this many rows: every reported
+    // rectangle starts on a multiple of it and ends at the band's last row
+    // (or the picture's), so a long diagonal repaints a thin staircase.
+    static constexpr int kBandRows = 32;
+
+    // Told, band by band, the rectangles of what a stroke changed.
     void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
 
 private:

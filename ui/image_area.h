@@ -2,8 +2,12 @@
 
 #include <QWidget>
 
+#include <QRect>
+
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Canvas;
 class QMouseEvent;
@@ -28,5 +32,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void MarkChanged(const QRect& band);
+    void RepaintChanged();
+
     std::unique_ptr<Canvas> canvas_;
+    // What changed since the last repaint request: for each band of rows its
+    // disjoint column ranges. Collected so that a drag event, with dozens of
+    // changed bands, asks for one repaint of one region.
+    std::vector<std::vector<std::pair<int, int>>> changedBands_;
+    std::vector<QRect> changedRects_;
+    bool repaintPending_ = false;
 };
