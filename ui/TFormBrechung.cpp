@@ -308,7 +308,9 @@ void TFormBrechung::AwaitMaximisedLayout(int round)
     const QScreen* s = screen();
     const QRect avail = s ? s->availableGeometry() : geometry();
     const QSize outer = frameGeometry().size();
-    if (outer.width() >= avail.width() && outer.height() >= avail.height()) {
+    // Maximised, or as large as the window will ever get: a window manager
+    // may refuse even the size we set ourselves.
+    if ((outer.width() >= avail.width() && outer.height() >= avail.height()) || round == 2 * kMaximiseRounds) {
         RunHandler([this] { FormShow(); });
         return;
     }
