@@ -33,6 +33,8 @@ void ShowAngle(TEdit* field, double degrees)
 constexpr long double kMaxIndex = 2.4L;
 
 const QString kEmptyMessage = QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
+const QString kN1RangeMessage = QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen");
+const QString kN2RangeMessage = QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen");
 
 // Backspace, comma, full stop (as a comma) and digits; everything else,
 // control characters included, is discarded.
@@ -160,10 +162,7 @@ void TFormBrechung::ed_epsilonEnter()
 {
     if (!formShown_)
         return;
-    Canvas& canvas = Image1->canvas();
-    loesche_Altstrahl(canvas);
-    if (!fig.winkelfirst)
-        loesche_Winkel(canvas);
+    ClearFigure();
 }
 
 void TFormBrechung::ed_epsilonMouseDown()
@@ -216,23 +215,23 @@ void TFormBrechung::ConfirmIndex(TEdit* field, double& n, const QString& rangeMe
 void TFormBrechung::ed_n_obenKeyDown(int Key)
 {
     if (Key == 13)
-        ConfirmIndex(ed_n_oben, fig.n1, QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen"));
+        ConfirmIndex(ed_n_oben, fig.n1, kN1RangeMessage);
 }
 
 void TFormBrechung::ed_n_untenKeyDown(int Key)
 {
     if (Key == 13)
-        ConfirmIndex(ed_n_unten, fig.n2, QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen"));
+        ConfirmIndex(ed_n_unten, fig.n2, kN2RangeMessage);
 }
 
 void TFormBrechung::ed_n_obenExit()
 {
-    ConfirmIndex(ed_n_oben, fig.n1, QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen"));
+    ConfirmIndex(ed_n_oben, fig.n1, kN1RangeMessage);
 }
 
 void TFormBrechung::ed_n_untenExit()
 {
-    ConfirmIndex(ed_n_unten, fig.n2, QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen"));
+    ConfirmIndex(ed_n_unten, fig.n2, kN2RangeMessage);
 }
 
 void TFormBrechung::ed_n_obenEnter() {}
