@@ -6,10 +6,12 @@ BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 
-# Build: compiler, CMake, Qt 6 Widgets. Fonts: DejaVu has the Greek letters.
-# Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X server.
-PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick openbox x11-utils xclip
+# Build: compiler, CMake, Qt 6 Widgets. Fonts: Open Sans for the captions,
+# DejaVu for the Greek letters.
+# Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
+# server; the German, French and American locales the number tests switch to.
+PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-open-sans fonts-dejavu-core \
+            xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

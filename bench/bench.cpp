@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -263,6 +264,9 @@ int main(int argc, char** argv)
     }
     Application app(argc, argv);
     app.ApplyVisualStyle();  // the window paints as the program does
+    // Qt adopts the environment's locale; the figures are printed with a
+    // decimal point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     // "bench event" runs only the pointer-move row, for profiling it.
     if (argc > 1 && QByteArray(argv[1]) == "event") {
         SetupModel();

@@ -3,9 +3,8 @@
 #include "errors.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <locale.h>
 
 namespace {
@@ -65,12 +64,16 @@ std::string FormatGeneral(double value)
     if (value == 0.0)
         return "0";
 
-    // 15 significant digits as d.dddddddddddddde±x, then trimmed.
+    // 15 significant digits as d.dddddddddddddde±x, then trimmed. to_chars
+    // ignores the process locale, unlike printf, whose decimal point follows
+    // LC_NUMERIC (a comma under de_DE).
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    std::string s(buf);
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const std::string s(buf, r.ptr);
     const std::size_t e = s.find('e');
-    const int exponent = std::atoi(s.c_str() + e + 1);
+    int exponent = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
     const bool negative = s[0] == '-';
     std::string digits;
     for (std::size_t i = negative ? 1 : 0; i < e; ++i)

@@ -51,7 +51,11 @@ class TestHostileInput : public QObject {
     }
 
 private slots:
-    void initTestCase() { QuietPlatformWarnings(); }
+    void initTestCase()
+    {
+        QuietPlatformWarnings();
+        QVERIFY2(RequestedLocaleIsActive(), "the locale named by LC_ALL is not installed");
+    }
     void init()
     {
         form = ShowForm();

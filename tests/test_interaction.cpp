@@ -61,7 +61,11 @@ class TestInteraction : public QObject {
     }
 
 private slots:
-    void initTestCase() { QuietPlatformWarnings(); }
+    void initTestCase()
+    {
+        QuietPlatformWarnings();
+        QVERIFY2(RequestedLocaleIsActive(), "the locale named by LC_ALL is not installed");
+    }
     void init()
     {
         form = ShowForm();

@@ -3,30 +3,96 @@
 #include "number_text.h"
 #include "test_support.h"
 
+#include <clocale>
+
+namespace {
+
+// The process locales a German, French or American desktop gives the
+// program, and the one that sets only the number format.
+struct ProcessLocale {
+    const char* name;
+    int category;
+};
+const ProcessLocale kLocales[] = {
+    {"C", LC_ALL},
+    {"de_DE.UTF-8", LC_ALL},
+    {"en_US.UTF-8", LC_ALL},
+    {"fr_FR.UTF-8", LC_ALL},
+    {"de_DE.UTF-8", LC_NUMERIC},
+};
+
+QString RowPrefix(const ProcessLocale& l)
+{
+    return QString::fromLatin1(l.category == LC_NUMERIC ? "LC_NUMERIC=%1: " : "%1: ").arg(QLatin1String(l.name));
+}
+
+// Switches the process locale for one test row and back afterwards.
+class LocaleScope {
+public:
+    LocaleScope(const QString& name, bool numericOnly) : saved_(std::setlocale(LC_ALL, nullptr))
+    {
+        ok_ = std::setlocale(numericOnly ? LC_NUMERIC : LC_ALL, name.toLatin1().constData()) != nullptr;
+    }
+    ~LocaleScope() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool ok() const { return ok_; }
+
+private:
+    std::string saved_;
+    bool ok_ = false;
+};
+
+// Each row of a table once per process locale; a column tells the locale.
+template <typename AddRows>
+void PerLocale(AddRows addRows)
+{
+    for (const ProcessLocale& l : kLocales)
+        addRows([&l](const QString& row) -> QTestData& {
+            return QTest::newRow(qPrintable(RowPrefix(l) + row)) << QString::fromLatin1(l.name)
+                                                                << (l.category == LC_NUMERIC);
+        });
+}
+
+}  // namespace
+
+// The locale of a row is set with setlocale before the function runs; a
+// locale that is missing fails the row (make deps installs them all).
+#define ENTER_ROW_LOCALE()                                                                                 \
+    QFETCH(QString, locale);                                                                               \
+    QFETCH(bool, numericOnly);                                                                             \
+    LocaleScope scope(locale, numericOnly);                                                                \
+    QVERIFY2(scope.ok(), qPrintable(locale + QStringLiteral(" is not installed")))
+
 class TestNumberText : public QObject {
     Q_OBJECT
 
 private slots:
     void general_format_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("numericOnly");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole number") << 45.0 << "45";
-        QTest::newRow("example A, 15 digits") << 19.47122063449069 << "19,4712206344907";
-        QTest::newRow("zero") << 0.0 << "0";
-        QTest::newRow("minus zero") << -0.0 << "0";
-        QTest::newRow("ninety") << 90.0 << "90";
-        QTest::newRow("trailing zeros dropped") << 48.5 << "48,5";
-        QTest::newRow("rounds up to a whole number") << 29.999999999999996 << "30";
-        QTest::newRow("fixed down to 0.00001") << 0.00001 << "0,00001";
-        QTest::newRow("scientific below") << 0.0000015 << "1,5E-6";
-        QTest::newRow("tiny") << 1.2246467991473532e-16 << "1,22464679914735E-16";
-        QTest::newRow("negative") << -5.25 << "-5,25";
-        QTest::newRow("large fixed") << 123456789012345.0 << "123456789012345";
-        QTest::newRow("1e15 scientific") << 1e15 << "1E15";
+        PerLocale([](auto newRow) {
+        newRow("whole number") << 45.0 << "45";
+        newRow("example A, 15 digits") << 19.47122063449069 << "19,4712206344907";
+        newRow("zero") << 0.0 << "0";
+        newRow("minus zero") << -0.0 << "0";
+        newRow("ninety") << 90.0 << "90";
+        newRow("trailing zeros dropped") << 48.5 << "48,5";
+        newRow("rounds up to a whole number") << 29.999999999999996 << "30";
+        newRow("fixed down to 0.00001") << 0.00001 << "0,00001";
+        newRow("scientific below") << 0.0000015 << "1,5E-6";
+        newRow("tiny") << 1.2246467991473532e-16 << "1,22464679914735E-16";
+        newRow("negative") << -5.25 << "-5,25";
+        newRow("large fixed") << 123456789012345.0 << "123456789012345";
+        newRow("1e15 scientific") << 1e15 << "1E15";
+        newRow("drag angle") << 47.48955292199922 << "47,4895529219992";
+        newRow("its refraction") << 29.435015607889722 << "29,4350156078897";
+        });
     }
     void general_format()
     {
+        ENTER_ROW_LOCALE();
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(QString::fromStdString(FormatGeneral(value)), text);
@@ -34,33 +100,38 @@ private slots:
 
     void parse_data()
     {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("numericOnly");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<double>("value");
-        QTest::newRow("whole") << "2" << true << 2.0;
-        QTest::newRow("comma") << "1,33" << true << 1.33;
-        QTest::newRow("start value") << "1,0" << true << 1.0;
-        QTest::newRow("trailing comma") << "1," << true << 1.0;
-        QTest::newRow("leading comma") << ",5" << true << 0.5;
-        QTest::newRow("sign") << "-5" << true << -5.0;
-        QTest::newRow("exponent") << "1e5" << true << 1e5;
-        QTest::newRow("exponent with comma") << "1,5E-3" << true << 1.5e-3;
-        QTest::newRow("blanks around") << "  7 " << true << 7.0;
-        QTest::newRow("300 digits") << QString(300, QLatin1Char('9')) << true << 1e300;
-        QTest::newRow("beyond double, within extended") << "1e400" << true << qInf();
-        QTest::newRow("two commas") << "1,,5" << false << 0.0;
-        QTest::newRow("full stop") << "1.5" << false << 0.0;
-        QTest::newRow("letters") << "abc" << false << 0.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("comma alone") << "," << false << 0.0;
-        QTest::newRow("infinity word") << "inf" << false << 0.0;
-        QTest::newRow("hex") << "0x10" << false << 0.0;
-        QTest::newRow("exponent without digits") << "1e" << false << 0.0;
-        QTest::newRow("beyond extended") << "1e99999" << false << 0.0;
-        QTest::newRow("blank inside") << "1 5" << false << 0.0;
+        PerLocale([](auto newRow) {
+        newRow("whole") << "2" << true << 2.0;
+        newRow("comma") << "1,33" << true << 1.33;
+        newRow("start value") << "1,0" << true << 1.0;
+        newRow("trailing comma") << "1," << true << 1.0;
+        newRow("leading comma") << ",5" << true << 0.5;
+        newRow("sign") << "-5" << true << -5.0;
+        newRow("exponent") << "1e5" << true << 1e5;
+        newRow("exponent with comma") << "1,5E-3" << true << 1.5e-3;
+        newRow("blanks around") << "  7 " << true << 7.0;
+        newRow("300 digits") << QString(300, QLatin1Char('9')) << true << 1e300;
+        newRow("beyond double, within extended") << "1e400" << true << qInf();
+        newRow("two commas") << "1,,5" << false << 0.0;
+        newRow("full stop") << "1.5" << false << 0.0;
+        newRow("letters") << "abc" << false << 0.0;
+        newRow("empty") << "" << false << 0.0;
+        newRow("comma alone") << "," << false << 0.0;
+        newRow("infinity word") << "inf" << false << 0.0;
+        newRow("hex") << "0x10" << false << 0.0;
+        newRow("exponent without digits") << "1e" << false << 0.0;
+        newRow("beyond extended") << "1e99999" << false << 0.0;
+        newRow("blank inside") << "1 5" << false << 0.0;
+        });
     }
     void parse()
     {
+        ENTER_ROW_LOCALE();
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(double, value);

@@ -258,7 +258,11 @@ class TestRandomSession : public QObject {
     int eventIndex = 0;
 
 private slots:
-    void initTestCase() { QuietPlatformWarnings(); }
+    void initTestCase()
+    {
+        QuietPlatformWarnings();
+        QVERIFY2(RequestedLocaleIsActive(), "the locale named by LC_ALL is not installed");
+    }
     void random_session()
     {
         seed = unsigned(EnvInt("LICHTBRECHUNG_SEED", 20261215));

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <clocale>
 #include <memory>
 
 // Answers every message box that opens with OK and records what it said.
@@ -114,6 +115,18 @@ inline void QuietPlatformWarnings()
         if (!message.contains(QLatin1String("propagateSizeHints")))
             previous(type, context, message);
     });
+}
+
+// A run meant for a German desktop must really have its locale, or every
+// check would pass in C and prove nothing: true when the locale that LC_ALL
+// asks for is the process's number locale (Qt adopts it at start-up).
+inline bool RequestedLocaleIsActive()
+{
+    const QByteArray wanted = qgetenv("LC_ALL");
+    if (wanted.isEmpty() || wanted.startsWith("C"))
+        return true;
+    const char* active = std::setlocale(LC_NUMERIC, nullptr);
+    return active && wanted == active;
 }
 
 // Pastes text the way a user does it with the field's own context menu.

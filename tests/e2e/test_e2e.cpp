@@ -212,6 +212,11 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // Tests named german_ start the program as a German desktop does.
+        if (QByteArray(QTest::currentTestFunction()).startsWith("german_")) {
+            env.remove(QStringLiteral("LC_ALL"));
+            env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        }
         app->setProcessEnvironment(env);
         app->start(QStringLiteral(LICHTBRECHUNG_BINARY), {});
         QVERIFY(app->waitForStarted());
@@ -379,6 +384,35 @@ private slots:
         BerechneStrahlAusPixel();
         QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), press, TPoint{fig.x0, fig.y0}, true); }));
         QCOMPARE(app->state(), QProcess::Running);
+    }
+
+    void german_desktop_shows_the_same_numbers()
+    {
+        // n1 := 1,33, confirmed with Enter: no message, and the field keeps it.
+        const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
+        Click(n1.x(), n1.y());
+        Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
+        Xdo({QStringLiteral("type"), QStringLiteral("1,33")});
+        Keys({QStringLiteral("Return")});
+        QTest::qWait(300);
+        QVERIFY(WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty());
+        QCOMPARE(FocusedFieldText(), QStringLiteral("1,33"));
+
+        // A press computes with it; the focus stays in the index field.
+        const TPoint press{400, 150};
+        Click(area.x() + press.X, area.y() + press.Y);
+        ModelArea(0, 1.33, 1.5);
+        fig.ein_B = press;
+        BerechneStrahlAusPixel();
+        QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), TPoint{fig.x0, fig.y0}, fig.aus_B, true); }));
+
+        // Tab past n2 and both buttons to the outgoing angle, then on to the
+        // angle of incidence.
+        Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")});
+        QCOMPARE(FocusedFieldText(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        Keys({QStringLiteral("Tab")});
+        QCOMPARE(FocusedFieldText(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
+        QVERIFY(FocusedFieldText().contains(QLatin1Char(',')));
     }
 
     void end_button_exits_with_status_0()
