@@ -43,7 +43,10 @@ int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels *
 QFont TFormBrechung::UiFont(int designHeight, int style) const
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans")});
+    // Open Sans, by Segoe UI's designer, has nearly its metrics, so the
+    // captions fit the sizes they were laid out for; DejaVu Sans stands by
+    // for any letter it lacks.
+    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(Scaled(designHeight));
     f.setBold(style & Bold);
     f.setItalic(style & Italic);
@@ -119,6 +122,10 @@ void TFormBrechung::BuildPanel()
         lab->setFont(f);
         if (sizing == AutoSize)
             lab->adjustSize();
+        // Within a group box a label ends at the box's edge (the design's
+        // "°" boxes overhang it by a sliver that shows nothing).
+        if (qobject_cast<QGroupBox*>(parent) && lab->geometry().right() > parent->width() - 1)
+            lab->resize(parent->width() - lab->x(), lab->height());
         return lab;
     };
     auto edit = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {

@@ -1,0 +1,113 @@
+// The real window laid out at the screen's density (the test runs once per
+// density): every caption whole, every control inside its parent and inside
+// the panel.
+#include "TFormBrechung.h"
+#include "application.h"
+#include "window_driver.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
+
+class TestLayout : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormBrechung> form;
+
+    // The controls a user sees: the panel's and the heading's descendants
+    // that are shown (the hidden read-out labels are not).
+    QList<QWidget*> VisibleControls() const
+    {
+        QList<QWidget*> shown;
+        for (QWidget* band : {static_cast<QWidget*>(form->Panel1), static_cast<QWidget*>(form->Panel2)})
+            for (QWidget* w : band->findChildren<QWidget*>())
+                if (w->isVisibleTo(form.get()) && w != form->GroupBox1)
+                    shown << w;
+        return shown;
+    }
+
+    static QString Describe(const QWidget* w, const QString& what)
+    {
+        return w->objectName() + QStringLiteral(": ") + what;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QuietPlatformWarnings();
+        form = ShowForm();
+        QVERIFY(form);
+        qInfo("screen at %.0f dpi, window %d x %d", form->screen()->logicalDotsPerInch(), form->width(),
+              form->height());
+    }
+    void cleanupTestCase() { form.reset(); }
+
+    void panel_has_the_width_of_the_density()
+    {
+        const double dpi = form->screen()->logicalDotsPerInch();
+        QCOMPARE(form->Panel2->width(), qRound(600 * dpi / 192));
+    }
+
+    void every_label_shows_its_whole_text()
+    {
+        for (QWidget* w : VisibleControls()) {
+            auto* label = qobject_cast<QLabel*>(w);
+            if (!label || label->text().isEmpty())
+                continue;
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            const int room = label->contentsRect().width() - 2 * label->margin();
+            QVERIFY2(needed <= room, qPrintable(Describe(label, QStringLiteral("text %1 px wide, room %2 px")
+                                                                  .arg(needed)
+                                                                  .arg(room))));
+        }
+    }
+
+    void every_group_box_shows_its_whole_caption()
+    {
+        for (QGroupBox* box : {form->GroupBox2, form->GroupBox3}) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+            const int needed = box->fontMetrics().horizontalAdvance(box->title());
+            QVERIFY2(needed <= title.width(),
+                     qPrintable(Describe(box, QStringLiteral("title %1 px, room %2 px").arg(needed).arg(title.width()))));
+            QVERIFY2(box->rect().contains(title), qPrintable(Describe(box, QStringLiteral("title outside the box"))));
+        }
+    }
+
+    void every_button_shows_its_whole_caption()
+    {
+        for (QPushButton* button : {form->btn_ende, form->btn_loeschen}) {
+            const int needed = button->fontMetrics().horizontalAdvance(button->text());
+            QVERIFY2(needed < button->width(), qPrintable(Describe(button, QStringLiteral("caption cut"))));
+        }
+    }
+
+    void every_control_lies_inside_its_parent_and_the_panel()
+    {
+        for (QWidget* w : VisibleControls()) {
+            const QWidget* parent = w->parentWidget();
+            QVERIFY2(parent->rect().contains(w->geometry()),
+                     qPrintable(Describe(w, QStringLiteral("sticks out of %1").arg(parent->objectName()))));
+            if (form->Panel2->isAncestorOf(w)) {
+                const QRect inPanel(w->mapTo(form->Panel2, QPoint(0, 0)), w->size());
+                QVERIFY2(form->Panel2->contentsRect().contains(inPanel),
+                         qPrintable(Describe(w, QStringLiteral("sticks out of the panel"))));
+            }
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.ApplyVisualStyle();
+    TestLayout test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_layout.moc"
