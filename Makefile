@@ -9,9 +9,12 @@ JOBS ?= $(shell nproc)
 # Build: compiler, CMake, Qt 6 Widgets. Fonts: Open Sans for the captions,
 # DejaVu for the Greek letters.
 # Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
-# server; the German, French and American locales the number tests switch to.
+# server; the German, French and American locales the number tests switch to;
+# a session bus, the AT-SPI registry and pyatspi to read the window as a
+# screen reader does.
 PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-open-sans fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all
+            xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
+            dbus at-spi2-core python3-pyatspi
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

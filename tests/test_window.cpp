@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -67,6 +68,31 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return form->IsShown(); }, 5000));
     }
     void cleanup() { form.reset(); }
+
+    void accessibility_tree_holds_what_is_shown_and_nothing_else()
+    {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Programm zur Lichtbrechung"));
+        QList<QObject*> reached;
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                QCOMPARE(child->parent()->object(), node->object());
+                QCOMPARE(node->indexOfChild(child), i);
+                reached << child->object();
+                walk(child);
+            }
+        };
+        walk(window);
+        for (QWidget* w : {static_cast<QWidget*>(form->ed_n_oben), static_cast<QWidget*>(form->ed_epsilon_),
+                           static_cast<QWidget*>(form->ScrollBar1), static_cast<QWidget*>(form->Image1),
+                           static_cast<QWidget*>(form->btn_loeschen), static_cast<QWidget*>(form->Label16)})
+            QVERIFY2(reached.contains(w), qPrintable(w->objectName()));
+        for (QLabel* hidden : {form->Label1, form->Lab_bsBreite, form->lab_dpi, form->lab_phirad, form->lab_Phi_alt})
+            QVERIFY2(!reached.contains(hidden), qPrintable(hidden->objectName()));
+        QVERIFY(!reached.contains(form->GroupBox1));
+    }
 
     void created_with_the_start_values()
     {

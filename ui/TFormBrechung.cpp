@@ -1,5 +1,6 @@
 #include "TFormBrechung.h"
 
+#include "accessible_tree.h"
 #include "application.h"
 #include "figure_state.h"
 #include "frames.h"
@@ -56,6 +57,7 @@ QFont TFormBrechung::UiFont(int designHeight, int style) const
 TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 {
     FormBrechung = this;
+    InstallAccessibleTree();
     setObjectName(QStringLiteral("FormBrechung"));
     setAttribute(Qt::WA_StyledBackground);
     if (const QScreen* s = QGuiApplication::primaryScreen())

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""The built program as a screen reader meets it: from outside the process,
+over AT-SPI, on a German desktop (Xvfb with openbox, LANG=de_DE.UTF-8).
+
+Run inside its own session bus: dbus-run-session -- test_atspi.py PROGRAM
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+import pyatspi
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "lichtbrechung"
+
+# The controls a user sees, by the German name a screen reader says.
+CONTROLS = {
+    "Programm beenden": "push button",
+    "Lichtstrahl löschen": "push button",
+    "Brechzahl n 1": "text",
+    "Brechzahl n 2": "text",
+    "Einfallswinkel in Grad": "text",
+    "Brechungswinkel in Grad": "text",
+    "Neigung der brechenden Fläche in Grad": "scroll bar",
+    "Zeichenfläche": "filler",
+    "Brechzahlen": "panel",
+    "Einfallswinkel": "panel",
+    "Lichtbrechung an ebener Fläche": "label",
+}
+
+# Texts of the window's hidden read-out labels and of the group box that lies
+# beyond the panel's edge: none of them may reach a screen reader.
+HIDDEN = re.compile(r"^(nutz-Bildschirm|Form-|ZFlaechen|DPI Monitor|XMax|Phi|lab_|Lab_|GroupBox1|\d+$)")
+
+
+def wait_for(condition, timeout=15.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def number(text):
+    return float(text.replace(",", "."))
+
+
+class ScreenReaderView(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-dpi", "96", "-nolisten", "tcp"],
+            stdout=subprocess.PIPE)
+        display = ":" + cls.xvfb.stdout.readline().decode().strip()
+        cls.env = dict(os.environ, DISPLAY=display)
+        cls.wm = subprocess.Popen(["openbox"], env=cls.env, stderr=subprocess.DEVNULL)
+        wait_for(lambda: b"window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=cls.env, capture_output=True).stdout)
+        app_env = dict(cls.env, LANG="de_DE.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        for name in ("LC_ALL", "QT_QPA_PLATFORM", "LANGUAGE"):
+            app_env.pop(name, None)
+        cls.app = subprocess.Popen([PROGRAM], env=app_env)
+        cls.window = wait_for(cls.find_window)
+        if cls.window is None:
+            cls.tearDownClass()
+            raise RuntimeError("the program's window never reached the accessibility bus")
+
+    @classmethod
+    def tearDownClass(cls):
+        for process in (cls.app, cls.wm, cls.xvfb):
+            process.terminate()
+            process.wait(5)
+
+    @classmethod
+    def find_window(cls):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "lichtbrechung":
+                for window in app:
+                    if window is not None and window.name == "Programm zur Lichtbrechung":
+                        # Shown once the drawing area has its final size.
+                        area = cls.named(window, "Zeichenfläche")
+                        if area is not None and area.getState().contains(pyatspi.STATE_SHOWING):
+                            return window
+        return None
+
+    @staticmethod
+    def named(root, name):
+        for node in walk(root):
+            if node.name == name:
+                return node
+        return None
+
+    def control(self, name):
+        node = self.named(self.window, name)
+        self.assertIsNotNone(node, name)
+        return node
+
+    def text_of(self, name):
+        text = self.control(name).queryText()
+        return text.getText(0, text.characterCount)
+
+    def press(self, x, y):
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
+
+    def test_1_window_is_a_frame_with_its_title(self):
+        self.assertEqual(self.window.getRoleName(), "frame")
+
+    def test_2_every_control_has_its_german_name(self):
+        for name, role in CONTROLS.items():
+            node = self.control(name)
+            self.assertEqual(node.getRoleName(), role, name)
+            self.assertTrue(node.getState().contains(pyatspi.STATE_SHOWING), name)
+
+    def test_3_nothing_hidden_is_in_the_tree(self):
+        for node in walk(self.window):
+            state = node.getState()
+            self.assertTrue(state.contains(pyatspi.STATE_VISIBLE) and state.contains(pyatspi.STATE_SHOWING),
+                            f"{node.getRoleName()} '{node.name}' is not shown")
+            self.assertIsNone(HIDDEN.match(node.name or ""), f"{node.getRoleName()} '{node.name}'")
+
+    def test_4_a_press_shows_both_angles_with_a_decimal_comma(self):
+        area = self.control("Zeichenfläche").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        px, py = 400, 150
+        self.press(area.x + px, area.y + py)
+        ein = wait_for(lambda: self.text_of("Einfallswinkel in Grad"))
+        aus = self.text_of("Brechungswinkel in Grad")
+        for text in (ein, aus):
+            self.assertRegex(text, r"^\d+,\d+$")
+        # The display frame has one unit for both axes, so the angle to the
+        # normal is that of the pixel offsets from the point of incidence.
+        dx, dy = 2 * px - area.width, area.height - 2 * py
+        self.assertAlmostEqual(number(ein), math.degrees(math.atan2(abs(dx), abs(dy))), places=9)
+        # Snell's law with n1 = 1,0 above and n2 = 1,5 below.
+        self.assertAlmostEqual(1.0 * math.sin(math.radians(number(ein))),
+                               1.5 * math.sin(math.radians(number(aus))), places=12)
+
+    def test_5_clear_button_through_its_action(self):
+        self.assertTrue(self.text_of("Brechungswinkel in Grad"), "a figure is shown before")
+        button = self.control("Lichtstrahl löschen").queryAction()
+        self.assertTrue(button.doAction(0))
+        self.assertTrue(wait_for(lambda: self.text_of("Brechungswinkel in Grad") == ""))
+        self.assertEqual(self.text_of("Einfallswinkel in Grad"), "")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
