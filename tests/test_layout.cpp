@@ -3,6 +3,7 @@
 // the panel.
 #include "TFormBrechung.h"
 #include "application.h"
+#include "tedit.h"
 #include "window_driver.h"
 
 #include <QGroupBox>
@@ -98,6 +99,22 @@ private slots:
                 QVERIFY2(form->Panel2->contentsRect().contains(inPanel),
                          qPrintable(Describe(w, QStringLiteral("sticks out of the panel"))));
             }
+        }
+    }
+
+    // A drag shows angles with 15 significant digits; the read-outs show them
+    // whole. QLineEdit keeps 2 pixels on each side of the style's contents.
+    void angle_fields_show_fifteen_digits()
+    {
+        const QString widest = QStringLiteral("88,8888888888888");
+        for (QLineEdit* field : {static_cast<QLineEdit*>(form->ed_epsilon), static_cast<QLineEdit*>(form->ed_epsilon_)}) {
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            const int room = contents.marginsRemoved(field->textMargins()).width() - 4;
+            const int needed = field->fontMetrics().horizontalAdvance(widest);
+            QVERIFY2(needed <= room, qPrintable(Describe(field, QStringLiteral("%1 px needed, %2 px shown").arg(needed).arg(room))));
         }
     }
 };
