@@ -11,10 +11,12 @@ JOBS ?= $(shell nproc)
 # Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
 # server; the German, French and American locales the number tests switch to;
 # a session bus, the AT-SPI registry and pyatspi to read the window as a
-# screen reader does.
-PACKAGES := cmake g++ make qt6-base-dev libgl-dev fonts-open-sans fonts-dejavu-core \
+# screen reader does; weston, XWayland, Qt's Wayland platform and xrdb for
+# the desktops the program is started on.
+PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-open-sans fonts-dejavu-core \
             xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
-            dbus at-spi2-core python3-pyatspi
+            dbus at-spi2-core python3-pyatspi \
+            weston xwayland qt6-wayland x11-xserver-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -23,6 +23,9 @@ public:
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
 
+    // Device pixels per pixel of the window the picture is shown in.
+    void SetDevicePixelRatio(qreal ratio) { image_.setDevicePixelRatio(ratio); }
+
     void SetPen(QRgb color, int width, PenMode mode);
     void MoveTo(std::int32_t x, std::int32_t y);
     void LineTo(std::int32_t x, std::int32_t y);

@@ -10,6 +10,7 @@
 #include "tedit.h"
 #include "tscrollbar.h"
 #include "window_bounds.h"
+#include "window_system.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,7 +20,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QWindow>
 
 TFormBrechung* FormBrechung = nullptr;
@@ -30,10 +30,6 @@ namespace {
 constexpr int kHeadingHeight = 100;
 constexpr int kPanelWidth = 600;
 constexpr int kStatusHeight = 37;
-
-// How long to wait for a window manager to maximise before doing it ourselves.
-constexpr int kMaximiseRounds = 20;
-constexpr int kMaximiseRoundMs = 10;
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
 
@@ -264,12 +260,6 @@ void TFormBrechung::LayoutBands()
     Image1->setGeometry(0, top, std::max(0, w - panel), middle);
 }
 
-void TFormBrechung::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    LayoutBands();
-}
-
 void TFormBrechung::FormCreate()
 {
     FigureState& f = fig;
@@ -303,47 +293,77 @@ void TFormBrechung::FormCreate()
 void TFormBrechung::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (showSeen_)
+    if (startRequested_)
         return;
-    showSeen_ = true;
-    // Qt maximises asynchronously (and without a window manager not at all),
-    // so the drawing area is measured only once the maximised layout is there.
-    setWindowState(windowState() | Qt::WindowMaximized);
-    QTimer::singleShot(0, this, [this] { AwaitMaximisedLayout(0); });
+    startRequested_ = true;
+    // Still before the window is mapped, so it appears at its final size
+    // where the window system maximises it. Where nothing would (X11
+    // without a window manager), the window fills the work area itself.
+    if (WindowSystemMaximises(windowHandle())) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (const QScreen* s = screen()) {
+        setGeometry(s->availableGeometry());
+    }
+    // The drawing area is measured when the window system first shows the
+    // window, at the size it granted.
+    windowHandle()->installEventFilter(this);
 }
 
-void TFormBrechung::AwaitMaximisedLayout(int round)
+bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
 {
-    const QScreen* s = screen();
-    const QRect avail = s ? s->availableGeometry() : geometry();
-    const QSize outer = frameGeometry().size();
-    // Maximised, or as large as the window will ever get: a window manager
-    // may refuse even the size we set ourselves.
-    if ((outer.width() >= avail.width() && outer.height() >= avail.height()) || round == 2 * kMaximiseRounds) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !formShown_ && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
         RunHandler([this] { FormShow(); });
-        return;
     }
-    if (round == kMaximiseRounds) {
-        // Nobody maximised the window: fill the work area ourselves.
-        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        setGeometry(avail.marginsRemoved(frame));
-    }
-    QTimer::singleShot(kMaximiseRoundMs, this, [this, round] { AwaitMaximisedLayout(round + 1); });
+    return QWidget::eventFilter(watched, event);
 }
 
-void TFormBrechung::FormShow()
+void TFormBrechung::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutBands();
+    // A window system that maximises only after it has shown the window
+    // (some X11 window managers do) grows the drawing area after it was
+    // measured. While nothing but the start picture is drawn, the area is
+    // measured again; once the user has drawn, or after a restore, never.
+    const QSize area = Image1->DeviceSize();
+    if (formShown_ && isMaximized() && ShowsOnlyTheStartPicture() && area != QSize(fig.ZFB, fig.ZFH) &&
+        area.width() >= fig.ZFB && area.height() >= fig.ZFH)
+        RunHandler([this] { RemeasureDrawingArea(); });
+}
+
+bool TFormBrechung::ShowsOnlyTheStartPicture() const
+{
+    return !fig.Licht_sichtbar && fig.winkelfirst && fig.Phi_alt == 0 && ScrollBar1->value() == 0;
+}
+
+void TFormBrechung::MeasureDrawingArea()
 {
     FigureState& f = fig;
     LayoutBands();
-    f.ZFB = Image1->width();
-    f.ZFH = Image1->height();
+    const QSize area = Image1->DeviceSize();
+    f.ZFB = area.width();
+    f.ZFH = area.height();
     DeriveExtents(f.ZFB, f.ZFH);
     lab_ZFbreite->setText(QString::number(f.ZFB));
     lab_ZFhoehe->setText(QString::number(f.ZFH));
     lab_dpi->setText(QString::number(qRound(dpi_)));
-    f.StartTransform = true;
-    TransformWCS(0);
     Lab_Xmax->setText(QString::number(f.ZFB));
+}
+
+void TFormBrechung::RemeasureDrawingArea()
+{
+    Image1->DropCanvas();
+    MeasureDrawingArea();
+    fig.StartTransform = true;
+    ZeichneFlaecheUndLot(Image1->canvas(), 0);
+}
+
+void TFormBrechung::FormShow()
+{
+    MeasureDrawingArea();
+    fig.StartTransform = true;
+    TransformWCS(0);
     Lab_winkel_SB->setText(QStringLiteral("0 °"));
     ed_epsilon_->setFocus(Qt::OtherFocusReason);
     formShown_ = true;

@@ -111,6 +111,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildFrame();
@@ -118,14 +119,16 @@ private:
     void BuildHiddenLabels();
     void SetTabOrder();
     void LayoutBands();
-    void AwaitMaximisedLayout(int round);
+    void MeasureDrawingArea();
+    void RemeasureDrawingArea();
+    bool ShowsOnlyTheStartPicture() const;
     void BindHandlers();
     void DrawComputedFigure();
     void ClearFigure();
     void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
     double dpi_ = 96.0;
-    bool showSeen_ = false;
+    bool startRequested_ = false;
     bool formShown_ = false;
 };
 

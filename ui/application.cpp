@@ -24,9 +24,21 @@ protected:
     }
 };
 
+// The window scales itself from the screen's density (its sizes are design
+// pixels at 192 dpi), so Qt must not scale it a second time: at Xft.dpi 192
+// Qt would otherwise lay it out at 96 and double every pixel, the figure's
+// included. Runs before QApplication reads the setting; a user's own
+// choice stays.
+int& OwnDensityScaling(int& argc)
+{
+    if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    return argc;
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+Application::Application(int& argc, char** argv) : QApplication(OwnDensityScaling(argc), argv)
 {
     setApplicationName(QStringLiteral("lichtbrechung"));
     setApplicationDisplayName(ApplicationTitle());

@@ -3,6 +3,7 @@
 #include "canvas.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 
 #include <algorithm>
 #include <QPainter>
@@ -21,11 +22,34 @@ ImageArea::~ImageArea() = default;
 Canvas& ImageArea::canvas()
 {
     if (!canvas_) {
-        canvas_ = std::make_unique<Canvas>(width(), height());
+        const QSize size = DeviceSize();
+        canvas_ = std::make_unique<Canvas>(size.width(), size.height());
+        canvas_->SetDevicePixelRatio(devicePixelRatioF());
         canvas_->SetChangeListener([this](const QRect& changed) { MarkChanged(changed); });
         update();
     }
     return *canvas_;
+}
+
+void ImageArea::DropCanvas()
+{
+    canvas_.reset();
+    changedBands_.clear();
+    update();
+}
+
+QSize ImageArea::DeviceSize() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return ratio == 1.0 ? size() : QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+QPoint ImageArea::DevicePixel(const QPointF& position) const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == 1.0)
+        return position.toPoint();
+    return QPoint(qFloor(position.x() * ratio), qFloor(position.y() * ratio));
 }
 
 void ImageArea::MarkChanged(const QRect& band)
@@ -67,13 +91,27 @@ void ImageArea::RepaintChanged()
     }
     // Banded, sorted and disjoint, as QRegion::setRects needs them.
     QRegion region;
-    region.setRects(changedRects_.data(), static_cast<int>(changedRects_.size()));
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) {
+        // Device pixels to the widget's own, rounded outwards.
+        for (QRect& r : changedRects_)
+            r = QRect(QPoint(qFloor(r.left() / ratio), qFloor(r.top() / ratio)),
+                      QPoint(qCeil((r.right() + 1) / ratio) - 1, qCeil((r.bottom() + 1) / ratio) - 1));
+        for (const QRect& r : changedRects_)
+            region += r;
+    } else {
+        region.setRects(changedRects_.data(), static_cast<int>(changedRects_.size()));
+    }
     update(region);
 }
 
 void ImageArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    if (devicePixelRatioF() != 1.0) {
+        PaintScaled(painter, event->region());
+        return;
+    }
     const QRect picture = canvas_ ? canvas_->image().rect() : QRect();
     // Rect by rect: a drag's region is a thin staircase along the rays,
     // much smaller than its bounding box.
@@ -85,6 +123,19 @@ void ImageArea::paintEvent(QPaintEvent* event)
         for (const QRect& rest : QRegion(dirty).subtracted(QRegion(shown)))
             painter.fillRect(rest, palette().window());
     }
+}
+
+// The picture has one pixel per device pixel; Qt places each of them on its
+// own device pixel when the image carries the ratio.
+void ImageArea::PaintScaled(QPainter& painter, const QRegion& dirty)
+{
+    painter.fillRect(dirty.boundingRect(), palette().window());
+    if (!canvas_)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    const QSizeF shown = QSizeF(canvas_->image().size()) / ratio;
+    painter.setClipRegion(dirty);
+    painter.drawImage(QRectF(QPointF(0, 0), shown), canvas_->image());
 }
 
 void ImageArea::mousePressEvent(QMouseEvent* event)

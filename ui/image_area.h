@@ -11,10 +11,13 @@
 
 class Canvas;
 class QMouseEvent;
+class QPainter;
 
 // The drawing area: shows the figure's canvas unscaled from its top-left
 // corner and repaints only what a stroke changed. The canvas is made by the
-// first drawing, at the size the area has then, and keeps that size.
+// first drawing, at the size the area has then, and keeps that size. It has
+// one pixel per device pixel: where the window system scales the window
+// (a Wayland output at 2x), the figure is still drawn at full resolution.
 class ImageArea : public QWidget {
 public:
     explicit ImageArea(QWidget* parent = nullptr);
@@ -22,6 +25,12 @@ public:
 
     Canvas& canvas();
     bool hasCanvas() const { return canvas_ != nullptr; }
+    // Forgets the canvas; the next drawing makes one at the current size.
+    void DropCanvas();
+
+    // The area's size and a pointer position in device pixels.
+    QSize DeviceSize() const;
+    QPoint DevicePixel(const QPointF& position) const;
 
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseMove;
@@ -32,6 +41,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    void PaintScaled(QPainter& painter, const QRegion& dirty);
     void MarkChanged(const QRect& band);
     void RepaintChanged();
 

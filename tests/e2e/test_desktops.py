@@ -1,0 +1,275 @@
+#!/usr/bin/python3
+"""The built program on the desktops a school has, each on servers this
+test starts and ends itself, started ten times in a row:
+
+  x11-openbox-192, x11-openbox-144   Xvfb with openbox at Xft.dpi 192 / 144
+  x11-bare                           Xvfb without a window manager
+  xwayland-weston                    XWayland under weston's desktop shell
+  wayland-desktop, wayland-kiosk     native Wayland, weston's desktop shell
+                                     (with its panel) and its kiosk shell
+
+Weston runs nested in Xvfb (its x11 backend), so that `import` of the Xvfb
+root shows the Wayland window and xdotool's pointer reaches it as a seat.
+
+Each start must give: the window filling what it is given, the drawing
+area's canvas exactly the visible area (the boundary on its middle row, the
+normal on its middle column, the status bar right below it), lines three
+device pixels wide, a press drawing the ray from the pressed pixel, and no
+protocol error.
+
+  test_desktops.py ENVIRONMENT PROGRAM [STARTS]
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+ENVIRONMENT, PROGRAM = sys.argv[1], sys.argv[2]
+STARTS = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+
+# Environment -> (screen width, height, dpi, window system)
+SETUPS = {
+    "x11-openbox-192": (3840, 2160, 192, "openbox"),
+    "x11-openbox-144": (2880, 1620, 144, "openbox"),
+    "x11-bare": (1920, 1080, 96, "none"),
+    "xwayland-weston": (1920, 1080, 96, "xwayland"),
+    "wayland-desktop": (1920, 1080, 96, "desktop-shell.so"),
+    "wayland-kiosk": (1920, 1080, 96, "kiosk-shell.so"),
+}
+WIDTH, HEIGHT, DPI, SYSTEM = SETUPS[ENVIRONMENT]
+
+STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
+
+
+def scaled(design):
+    """Design pixels (192 dpi) to this screen's, rounded as the window does."""
+    return int(design * DPI / 192 + 0.5)
+
+
+def wait_for(condition, timeout=20.0, step=0.05):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+class Picture:
+    """A screenshot of the Xvfb root as raw RGB."""
+
+    def __init__(self, display):
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                             env=dict(os.environ, DISPLAY=display), capture_output=True, check=True).stdout
+        self.raw = raw
+        self.ok = len(raw) == WIDTH * HEIGHT * 3
+
+    def rgb(self, x, y):
+        if not (0 <= x < WIDTH and 0 <= y < HEIGHT):
+            return None
+        i = 3 * (y * WIDTH + x)
+        return tuple(self.raw[i:i + 3])
+
+    def black(self, x, y):
+        return self.rgb(x, y) == (0, 0, 0)
+
+    def white(self, x, y):
+        return self.rgb(x, y) == (255, 255, 255)
+
+    def boundary_rows(self):
+        """Rows crossed by a black line over much of the screen's width."""
+        probes = [int(WIDTH * f / 40) for f in range(2, 24)]
+        rows = []
+        for y in range(HEIGHT):
+            if sum(self.black(x, y) for x in probes) >= len(probes) - 2:
+                rows.append(y)
+        return rows
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+class Desktop:
+    def __init__(self):
+        self.processes = []
+        self.runtime = tempfile.mkdtemp(prefix="lb-desktop-")
+        os.chmod(self.runtime, 0o700)
+        # -noreset: the server keeps the resources (Xft.dpi) when the last client goes.
+        xvfb = self.spawn(["Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", str(DPI),
+                           "-nolisten", "tcp"], stdout=subprocess.PIPE)
+        self.display = ":" + xvfb.stdout.readline().decode().strip()
+        self.x_env = dict(os.environ, DISPLAY=self.display)
+        self.input_env = self.x_env
+        self.app_env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "LC_ALL"):
+            self.app_env.pop(name, None)
+        self.app_env["LANG"] = "de_DE.UTF-8"
+        if SYSTEM in ("openbox", "none"):
+            subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {DPI}\n".encode(), env=self.x_env, check=True)
+            self.app_env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+            if SYSTEM == "openbox":
+                self.spawn(["openbox"], env=self.x_env, stderr=subprocess.DEVNULL)
+                check(wait_for(lambda: b"window id" in subprocess.run(
+                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.x_env, capture_output=True).stdout),
+                    "openbox did not start")
+        else:
+            self.start_weston()
+
+    def start_weston(self):
+        shell = "desktop-shell.so" if SYSTEM == "xwayland" else SYSTEM
+        log = os.path.join(self.runtime, "weston.log")
+        args = ["weston", "--backend=x11-backend.so", f"--shell={shell}", f"--width={WIDTH}",
+                f"--height={HEIGHT}", "--socket=lb-wayland", f"--log={log}"]
+        if SYSTEM == "xwayland":
+            args.append("--xwayland")
+        self.spawn(args, env=dict(self.x_env, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+        socket = os.path.join(self.runtime, "lb-wayland")
+        check(wait_for(lambda: os.path.exists(socket)), "weston did not start")
+        if SYSTEM == "xwayland":
+            number = wait_for(lambda: re.findall(r"xserver listening on display (:\d+)", open(log).read()))
+            check(number, "weston's XWayland did not start")
+            self.app_env.update(DISPLAY=number[0], QT_QPA_PLATFORM="xcb")
+            # X clients of XWayland take XTEST input from XWayland itself; the
+            # nested compositor's own pointer is not driven reliably from Xvfb.
+            self.input_env = dict(os.environ, DISPLAY=number[0])
+        else:
+            self.app_env.update(WAYLAND_DISPLAY="lb-wayland", QT_QPA_PLATFORM="wayland")
+        # The desktop shell's panel is drawn once weston has started its client.
+        time.sleep(1.0)
+
+    def spawn(self, args, **kwargs):
+        process = subprocess.Popen(args, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def shot(self):
+        self.last = Picture(self.display)
+        return self.last
+
+    def keep_last_shot(self, path):
+        """The screenshot a failed check looked at, for whoever reads the log."""
+        subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "-depth", "8", "rgb:-", path],
+                       input=self.last.raw, check=False)
+
+    def press(self, x, y):
+        # A pointer arrives before it presses; a nested compositor takes the
+        # motion as its own event first.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
+        time.sleep(0.1)
+        subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
+        # Park the pointer over the panel, away from the figure.
+        subprocess.run(["xdotool", "mousemove", str(WIDTH - 2), str(HEIGHT // 2)], env=self.input_env, check=True)
+
+
+def measure(picture):
+    """The visible drawing area and the figure's centre, from the start picture."""
+    rows = picture.boundary_rows()
+    check(rows, "no boundary line on the screen")
+    check(len(rows) == 3 and rows[2] - rows[0] == 2, f"boundary rows {rows}: not one line 3 pixels wide")
+    y0 = rows[1]
+    blacks = [x for x in range(WIDTH) if picture.black(x, y0)]
+    left, right = blacks[0], blacks[-1]
+    # Left of the canvas the window's edge, right of it the panel.
+    check(left == 0 or not picture.white(left - 1, y0), "white left of the boundary's start")
+    check(not picture.white(right + 1, y0), "white right of the boundary's end")
+    # The normal: three black columns just above the boundary's crossing.
+    normal = [x for x in range(left, right + 1) if picture.black(x, y0 - 8)]
+    check(len(normal) == 3 and normal[2] - normal[0] == 2, f"normal columns {normal}: not 3 pixels wide")
+    x0 = normal[1]
+    probe = left + 5
+    top = y0 - 2
+    while picture.white(probe, top - 1):
+        top -= 1
+    bottom = y0 + 2
+    while picture.white(probe, bottom + 1):
+        bottom += 1
+    return left, right, top, bottom, x0, y0
+
+
+def one_start(desktop, index):
+    log = tempfile.TemporaryFile()
+    app = subprocess.Popen([PROGRAM], env=desktop.app_env, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        picture = wait_for(lambda: (lambda p: p if p.ok and p.boundary_rows() else None)(desktop.shot()))
+        check(picture, "the start picture never appeared")
+        time.sleep(0.5)  # whatever the window system still changes, has changed now
+        picture = desktop.shot()
+        left, right, top, bottom, x0, y0 = measure(picture)
+        width, height = right - left + 1, bottom - top + 1
+        check(x0 - left == width // 2, f"normal at column {x0 - left} of {width}")
+        check(y0 - top == height // 2, f"boundary at row {y0 - top} of {height} visible rows")
+        check(picture.rgb(probe := left + 5, bottom + 1) == STATUS_BORDER,
+              f"below the drawing area {picture.rgb(probe, bottom + 1)}, not the status bar")
+        # Filling what it is given: panel and status bar reach the output's
+        # right and bottom edges, but for a window border of a few pixels.
+        check(0 <= WIDTH - (right + 1 + scaled(600)) <= 8, f"panel ends {WIDTH - right - 1 - scaled(600)} px "
+              "before the right edge")
+        check(0 <= HEIGHT - (bottom + 1 + scaled(37)) <= 8, f"status bar ends {HEIGHT - bottom - 1 - scaled(37)} "
+              "px above the bottom edge")
+
+        # A press: the ray starts on the pressed pixel (its round cap covers
+        # the 3 x 3 block there) and runs to the centre.
+        px, py = left + width // 4, top + height // 4
+        desktop.press(px, py)
+        def start_drawn(p):
+            return p.ok and all(p.black(px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        # A compositor draws the pointer into the screenshot: it has been
+        # parked, and is gone from the figure once the frame after it shows.
+        wait_for(lambda: start_drawn(desktop.shot()), timeout=10)
+        time.sleep(0.2)
+        picture = desktop.shot()
+        check(start_drawn(picture), "the ray's start is not the pressed pixel")
+        check(picture.white(px - 3, py - 3), "black beyond the pressed pixel")
+        mx, my = (px + x0) // 2, (py + y0) // 2
+        check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
+              "no ray between the pressed pixel and the centre")
+        check(app.poll() is None, "the program ended")
+    finally:
+        app.terminate()
+        app.wait(10)
+        log.seek(0)
+        output = log.read().decode(errors="replace")
+    check(not re.search(r"protocol error|Protocol error|fatal error", output), f"window system error:\n{output}")
+    return f"start {index + 1}: area {width} x {height}, centre ({x0 - left}, {y0 - top})"
+
+
+def main():
+    desktop = Desktop()
+    failures = 0
+    try:
+        for i in range(STARTS):
+            try:
+                print(one_start(desktop, i), flush=True)
+            except Failure as failure:
+                failures += 1
+                path = os.path.join(tempfile.gettempdir(), f"lichtbrechung-{ENVIRONMENT}-{i + 1}.png")
+                desktop.keep_last_shot(path)
+                print(f"start {i + 1}: FAILED: {failure} (screenshot: {path})", flush=True)
+    finally:
+        desktop.close()
+    print(f"{ENVIRONMENT}: {STARTS - failures} of {STARTS} starts right")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,86 @@
+// The window on a screen that the window system scales by 2 (a Wayland
+// output at 2x, simulated on the offscreen platform): the figure is drawn at
+// the full device resolution and a press lands on the device pixel under
+// the pointer.
+#include "TFormBrechung.h"
+#include "application.h"
+#include "test_support.h"
+#include "window_driver.h"
+
+class TestDensity : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormBrechung> form;
+
+private slots:
+    void initTestCase()
+    {
+        QuietPlatformWarnings();
+        form = ShowForm();
+        QVERIFY(form);
+        QCOMPARE(form->Image1->devicePixelRatioF(), 2.0);
+    }
+    void cleanupTestCase() { form.reset(); }
+
+    void canvas_has_one_pixel_per_device_pixel()
+    {
+        const QSize area = form->Image1->size() * 2;
+        QCOMPARE(QSize(fig.ZFB, fig.ZFH), area);
+        QCOMPARE(form->Image1->canvas().image().size(), area);
+        QCOMPARE(fig.x0, area.width() / 2);
+        QCOMPARE(fig.y0, area.height() / 2);
+    }
+
+    void boundary_is_three_device_pixels_wide()
+    {
+        const QImage& img = form->Image1->canvas().image();
+        auto black = [&](int y) { return (img.pixel(20, y) & 0xFFFFFF) == 0; };
+        QVERIFY(!black(fig.y0 - 2));
+        QVERIFY(black(fig.y0 - 1) && black(fig.y0) && black(fig.y0 + 1));
+        QVERIFY(!black(fig.y0 + 2));
+    }
+
+    // The window's own picture, as the window system gets it, shows the
+    // figure unscaled: the boundary three device rows thick there too.
+    void window_shows_the_canvas_unscaled()
+    {
+        const QImage shown = form->Image1->grab().toImage();
+        QCOMPARE(shown.size(), QSize(fig.ZFB, fig.ZFH));
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), form->Image1->canvas().image().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void press_lands_on_the_device_pixel_under_the_pointer_data()
+    {
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::newRow("whole logical pixel") << QPointF(100, 50) << QPoint(200, 100);
+        QTest::newRow("second device pixel of it") << QPointF(100.5, 50.5) << QPoint(201, 101);
+        QTest::newRow("far corner") << QPointF(399.75, 300.25) << QPoint(799, 600);
+    }
+    void press_lands_on_the_device_pixel_under_the_pointer()
+    {
+        QFETCH(QPointF, position);
+        QFETCH(QPoint, pixel);
+        QMouseEvent press(QEvent::MouseButtonPress, position, form->Image1->mapToGlobal(position), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->Image1, &press);
+        QCOMPARE(QPoint(fig.ein_B.X, fig.ein_B.Y), pixel);
+        QVERIFY(fig.Licht_sichtbar);
+        // The ray starts on that pixel: its round cap covers the 3 x 3 block.
+        const QImage& img = form->Image1->canvas().image();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                QCOMPARE(img.pixel(pixel.x() + dx, pixel.y() + dy) & 0xFFFFFF, 0u);
+        form->btn_loeschen->click();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.ApplyVisualStyle();
+    TestDensity test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_density.moc"

@@ -1,0 +1,67 @@
+#include "window_system.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include <memory>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The 32-bit values of a property of a window (atoms or window ids).
+std::vector<uint32_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// EWMH: a window manager runs when the root names a check window that names
+// itself, and it can maximise when it lists the maximised state as supported.
+bool X11WindowManagerMaximises(xcb_connection_t* c, xcb_window_t window)
+{
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    if (!tree)
+        return false;
+    const xcb_window_t root = tree->root;
+    const xcb_atom_t check = Atom(c, "_NET_SUPPORTING_WM_CHECK");
+    const std::vector<uint32_t> wm = Property(c, root, check, XCB_ATOM_WINDOW);
+    if (wm.empty() || Property(c, wm.front(), check, XCB_ATOM_WINDOW) != wm)
+        return false;
+    const xcb_atom_t maximised = Atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    for (uint32_t atom : Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM))
+        if (atom == maximised)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool WindowSystemMaximises(const QWindow* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window)
+        return true;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return true;
+    return X11WindowManagerMaximises(x11->connection(), static_cast<xcb_window_t>(window->winId()));
+}
