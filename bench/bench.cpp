@@ -1,7 +1,8 @@
 // Prints how fast a drag runs: the model, the strokes of one event, the
 // same strokes through QPainter's raster-op path, the floor of inverting
 // exactly the changed pixels, one whole pointer-move through the window,
-// heap allocations per event, and the time to the first painted window.
+// heap allocations per event, and the time from starting the program to its
+// first painted figure on three desktops.
 #include "TFormBrechung.h"
 #include "tscrollbar.h"
 #include "application.h"
@@ -12,6 +13,7 @@
 #include "image_area.h"
 #include "qt_rasterop_canvas.h"
 #include "refraction.h"
+#include "start_times.h"
 #include "surface.h"
 
 #include <QDir>
@@ -200,48 +202,6 @@ Stats EventThroughWindow(const std::vector<TPoint>& stream, int runs)
     return Time(runs, int(stream.size()), pass);
 }
 
-// Milliseconds from starting the program to its first painted figure, on a
-// virtual X display with a window manager; empty when none can be started.
-std::vector<double> StartTimes(const QString& program, int starts)
-{
-    std::vector<double> times;
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        return times;
-    const QString display = QStringLiteral(":%1").arg(90 + QCoreApplication::applicationPid() % 50);
-    QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                        QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"), QStringLiteral("96")});
-    if (!xvfb.waitForStarted())
-        return times;
-    QThread::msleep(500);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    QProcess wm;
-    wm.setProcessEnvironment(env);
-    if (!QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
-        wm.start(QStringLiteral("openbox"), {});
-        QThread::msleep(500);
-    }
-    env.insert(QStringLiteral("LICHTBRECHUNG_BENCH_START"), QStringLiteral("1"));
-    for (int i = 0; i < starts; ++i) {
-        QProcess app;
-        app.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        app.start(program, {});
-        if (!app.waitForFinished(10000))
-            break;
-        if (app.readAllStandardOutput().contains("first-paint"))
-            times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    wm.terminate();
-    wm.waitForFinished();
-    xvfb.terminate();
-    xvfb.waitForFinished();
-    return times;
-}
-
 void Row(const char* name, const Stats& s, const char* unit = "us")
 {
     std::printf("| %-22s | %10.3f %s | %10.3f .. %-10.3f |\n", name, s.median, unit, s.low, s.high);
@@ -271,6 +231,18 @@ int main(int argc, char** argv)
     if (argc > 1 && QByteArray(argv[1]) == "event") {
         SetupModel();
         Row("event", EventThroughWindow(DragStream(), 5));
+        return 0;
+    }
+    // "bench start" runs only the start rows.
+    if (argc > 1 && QByteArray(argv[1]) == "start") {
+        const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
+        for (const auto& [name, desktop] : {std::pair{"start, openbox", StartDesktop::Openbox},
+                                            std::pair{"start, no window mgr", StartDesktop::NoWindowManager},
+                                            std::pair{"start, weston", StartDesktop::Weston}}) {
+            const std::vector<double> times = StartTimes(probe, desktop, 9);
+            if (!times.empty())
+                Row(name, Summarise(times), "ms");
+        }
         return 0;
     }
     const int runs = 15;
@@ -327,8 +299,10 @@ int main(int argc, char** argv)
 
     const Stats event = EventThroughWindow(stream, 5);
 
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../app/lichtbrechung"));
-    const std::vector<double> starts = StartTimes(program, 7);
+    const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
+    const std::vector<double> startOpenbox = StartTimes(probe, StartDesktop::Openbox, 9);
+    const std::vector<double> startBare = StartTimes(probe, StartDesktop::NoWindowManager, 9);
+    const std::vector<double> startWeston = StartTimes(probe, StartDesktop::Weston, 9);
 
     std::printf("\nDrag benchmark: %d x %d drawing area, tilt %d, %d pointer positions over both media\n\n", kWidth,
                 kHeight, kTilt, kEvents);
@@ -340,10 +314,15 @@ int main(int argc, char** argv)
     Row("floor", floor);
     Row("event", event);
     std::printf("| %-22s | %13.3f | %24s |\n", "allocations", allocsPerEvent, "");
-    if (starts.empty())
-        std::printf("| %-22s | %13s | %24s |\n", "start", "n/a (no Xvfb)", "");
-    else
-        Row("start", Summarise(starts), "ms");
+    auto startRow = [](const char* name, const std::vector<double>& times) {
+        if (times.empty())
+            std::printf("| %-22s | %13s | %24s |\n", name, "n/a", "");
+        else
+            Row(name, Summarise(times), "ms");
+    };
+    startRow("start, openbox", startOpenbox);
+    startRow("start, no window mgr", startBare);
+    startRow("start, weston", startWeston);
     std::printf("\ncanvas / floor = %.2f, Qt raster-op / canvas = %.1f\n", strokes.median / floor.median,
                 rasterOp.median / strokes.median);
     return 0;

@@ -1,0 +1,129 @@
+#include "start_times.h"
+
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The servers of one desktop; ended when this goes.
+class Servers {
+public:
+    explicit Servers(StartDesktop desktop)
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            return;
+        QProcess* xvfb = Spawn(QStringLiteral("Xvfb"),
+                               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"),
+                                QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                               QProcessEnvironment::systemEnvironment());
+        if (!WaitFor([&] { return xvfb->waitForReadyRead(50) || xvfb->canReadLine(); }))
+            return;
+        const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb->readLine()).trimmed();
+        QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+        x.insert(QStringLiteral("DISPLAY"), display);
+        app_ = x;
+        app_.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        app_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (desktop == StartDesktop::Openbox) {
+            Spawn(QStringLiteral("openbox"), {}, x);
+            ready_ = WaitFor([&] {
+                QProcess xprop;
+                xprop.setProcessEnvironment(x);
+                xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                xprop.waitForFinished();
+                return xprop.readAllStandardOutput().contains("window id");
+            });
+        } else if (desktop == StartDesktop::Weston) {
+            x.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+            Spawn(QStringLiteral("weston"),
+                  {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--shell=desktop-shell.so"),
+                   QStringLiteral("--width=1920"), QStringLiteral("--height=1080"), QStringLiteral("--socket=lb-bench")},
+                  x);
+            ready_ = WaitFor([&] { return QFile::exists(QDir(runtime_.path()).filePath(QStringLiteral("lb-bench"))); });
+            app_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+            app_.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lb-bench"));
+            app_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+            QThread::msleep(1000);  // the shell's panel and background come up
+        } else {
+            ready_ = true;
+        }
+    }
+
+    ~Servers()
+    {
+        for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+            (*it)->terminate();
+            if (!(*it)->waitForFinished(3000))
+                (*it)->kill();
+        }
+    }
+
+    bool ready() const { return ready_; }
+    const QProcessEnvironment& appEnvironment() const { return app_; }
+
+private:
+    QProcess* Spawn(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    {
+        processes_.push_back(std::make_unique<QProcess>());
+        QProcess* p = processes_.back().get();
+        p->setProcessEnvironment(env);
+        p->start(program, args);
+        p->waitForStarted();
+        return p;
+    }
+
+    std::vector<std::unique_ptr<QProcess>> processes_;
+    QTemporaryDir runtime_;
+    QProcessEnvironment app_;
+    bool ready_ = false;
+};
+
+}  // namespace
+
+std::vector<double> StartTimes(const QString& probe, StartDesktop desktop, int starts)
+{
+    std::vector<double> times;
+    Servers servers(desktop);
+    if (!servers.ready())
+        return times;
+    for (int i = 0; i < starts; ++i) {
+        QProcess app;
+        app.setProcessEnvironment(servers.appEnvironment());
+        QElapsedTimer t;
+        t.start();
+        app.start(probe, {});
+        // Blocks until the line arrives, so the time is not rounded to a poll.
+        QByteArray out;
+        while (!out.contains("first-paint") && app.waitForReadyRead(10000))
+            out += app.readAllStandardOutput();
+        const double ms = t.nsecsElapsed() / 1e6;
+        const bool painted = out.contains("first-paint");
+        app.kill();
+        app.waitForFinished();
+        if (painted)
+            times.push_back(ms);
+        QThread::msleep(200);  // the server forgets the window
+    }
+    return times;
+}
