@@ -1,4 +1,4 @@
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "application.h"
 
 int main(int argc, char** argv)

@@ -3,7 +3,7 @@
 // exactly the changed pixels, one whole pointer-move through the window,
 // heap allocations per event, and the time from starting the program to its
 // first painted figure on three desktops.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "tscrollbar.h"
 #include "application.h"
 #include "arcs.h"
@@ -27,6 +27,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -59,7 +60,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Figure {
     TPoint ein, aus;
-    std::int32_t arcs[16];
+    std::array<std::int32_t, 16> arcs;
 };
 
 struct Stats {
@@ -114,9 +115,7 @@ void ComputeFigure(const TPoint& p)
 
 Figure Remember()
 {
-    Figure f{fig.ein_B, fig.aus_B, {}};
-    std::copy(&fig.x1, &fig.x1 + 16, f.arcs);
-    return f;
+    return Figure{fig.ein_B, fig.aus_B, AktuelleBoegen(fig)};
 }
 
 // The strokes of one drag event: erase the old rays and arcs, draw the new.
@@ -131,10 +130,10 @@ void StrokeEvent(C& c, const Figure& old, const Figure& now)
     c.LineTo(x0, y0);
     c.MoveTo(x0, y0);
     c.LineTo(now.aus.X, now.aus.Y);
-    const std::int32_t* a = old.arcs;
+    const std::int32_t* a = old.arcs.data();
     c.Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     c.Arc(a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]);
-    const std::int32_t* b = now.arcs;
+    const std::int32_t* b = now.arcs.data();
     c.Arc(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
     c.Arc(b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
 }

@@ -11,26 +11,26 @@
 
 class QtRasterOpCanvas {
 public:
-    QtRasterOpCanvas(int w, int h) : image_(w, h, QImage::Format_RGB32) { image_.fill(Qt::white); }
+    QtRasterOpCanvas(int w, int h) : m_image(w, h, QImage::Format_RGB32) { m_image.fill(Qt::white); }
 
-    const QImage& image() const { return image_; }
+    const QImage& image() const { return m_image; }
 
     void MoveTo(std::int32_t x, std::int32_t y)
     {
-        x_ = x;
-        y_ = y;
+        m_x = x;
+        m_y = y;
     }
 
     void LineTo(std::int32_t x, std::int32_t y)
     {
-        QLineF line(x_, y_, x, y);
-        x_ = x;
-        y_ = y;
+        QLineF line(m_x, m_y, x, y);
+        m_x = x;
+        m_y = y;
         // Cut far ends to a margin around the picture, as any caller must.
-        const QRectF area(-5, -5, image_.width() + 10, image_.height() + 10);
+        const QRectF area(-5, -5, m_image.width() + 10, m_image.height() + 10);
         if (!Clip(line, area))
             return;
-        QPainter p(&image_);
+        QPainter p(&m_image);
         Prepare(p);
         p.drawLine(line);
     }
@@ -39,7 +39,7 @@ public:
              std::int32_t X4, std::int32_t Y4)
     {
         const QRectF box = QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized();
-        QPainter p(&image_);
+        QPainter p(&m_image);
         Prepare(p);
         if (X3 == X4 && Y3 == Y4) {
             p.drawEllipse(box);
@@ -90,6 +90,6 @@ private:
         return true;
     }
 
-    QImage image_;
-    std::int32_t x_ = 0, y_ = 0;
+    QImage m_image;
+    std::int32_t m_x = 0, m_y = 0;
 };

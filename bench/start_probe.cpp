@@ -2,7 +2,7 @@
 // start sequence as the program's own entry, plus one line on standard
 // output ("first-paint") once the drawing area has been painted with the
 // figure. The start benchmark runs it and times that line.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "application.h"
 #include "image_area.h"
 
@@ -15,12 +15,12 @@ namespace {
 
 class FirstPaintProbe : public QObject {
 public:
-    explicit FirstPaintProbe(TFormBrechung* form) : form_(form) {}
+    explicit FirstPaintProbe(TFormBrechung* form) : m_form(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && form_->IsShown()) {
+        if (event->type() == QEvent::Paint && m_form->IsShown()) {
             watched->removeEventFilter(this);
             // Reported once this paint has reached the window system.
             QTimer::singleShot(0, [] {
@@ -32,7 +32,7 @@ protected:
     }
 
 private:
-    TFormBrechung* form_;
+    TFormBrechung* m_form;
 };
 
 }  // namespace

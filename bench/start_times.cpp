@@ -42,12 +42,12 @@ public:
         const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb->readLine()).trimmed();
         QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
         x.insert(QStringLiteral("DISPLAY"), display);
-        app_ = x;
-        app_.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        app_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_app = x;
+        m_app.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         if (desktop == StartDesktop::Openbox) {
             Spawn(QStringLiteral("openbox"), {}, x);
-            ready_ = WaitFor([&] {
+            m_ready = WaitFor([&] {
                 QProcess xprop;
                 xprop.setProcessEnvironment(x);
                 xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
@@ -55,48 +55,48 @@ public:
                 return xprop.readAllStandardOutput().contains("window id");
             });
         } else if (desktop == StartDesktop::Weston) {
-            x.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+            x.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
             Spawn(QStringLiteral("weston"),
                   {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--shell=desktop-shell.so"),
                    QStringLiteral("--width=1920"), QStringLiteral("--height=1080"), QStringLiteral("--socket=lb-bench")},
                   x);
-            ready_ = WaitFor([&] { return QFile::exists(QDir(runtime_.path()).filePath(QStringLiteral("lb-bench"))); });
-            app_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-            app_.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lb-bench"));
-            app_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+            m_ready = WaitFor([&] { return QFile::exists(QDir(m_runtime.path()).filePath(QStringLiteral("lb-bench"))); });
+            m_app.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+            m_app.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lb-bench"));
+            m_app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
             QThread::msleep(1000);  // the shell's panel and background come up
         } else {
-            ready_ = true;
+            m_ready = true;
         }
     }
 
     ~Servers()
     {
-        for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) {
+        for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
             (*it)->terminate();
             if (!(*it)->waitForFinished(3000))
                 (*it)->kill();
         }
     }
 
-    bool ready() const { return ready_; }
-    const QProcessEnvironment& appEnvironment() const { return app_; }
+    bool ready() const { return m_ready; }
+    const QProcessEnvironment& appEnvironment() const { return m_app; }
 
 private:
     QProcess* Spawn(const QString& program, const QStringList& args, const QProcessEnvironment& env)
     {
-        processes_.push_back(std::make_unique<QProcess>());
-        QProcess* p = processes_.back().get();
+        m_processes.push_back(std::make_unique<QProcess>());
+        QProcess* p = m_processes.back().get();
         p->setProcessEnvironment(env);
         p->start(program, args);
         p->waitForStarted();
         return p;
     }
 
-    std::vector<std::unique_ptr<QProcess>> processes_;
-    QTemporaryDir runtime_;
-    QProcessEnvironment app_;
-    bool ready_ = false;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    QTemporaryDir m_runtime;
+    QProcessEnvironment m_app;
+    bool m_ready = false;
 };
 
 }  // namespace

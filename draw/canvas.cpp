@@ -85,70 +85,70 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : image_(width, height, QImage::Format_RGB32)
+Canvas::Canvas(int width, int height) : m_image(width, height, QImage::Format_RGB32)
 {
-    image_.fill(Qt::white);
+    m_image.fill(Qt::white);
 }
 
 void Canvas::SetPen(QRgb color, int width, PenMode mode)
 {
-    penColor_ = color;
-    penRadius_ = std::max(width, 1) / 2.0;
-    penMode_ = mode;
+    m_penColor = color;
+    m_penRadius = std::max(width, 1) / 2.0;
+    m_penMode = mode;
 }
 
 void Canvas::MoveTo(std::int32_t x, std::int32_t y)
 {
-    posX_ = x;
-    posY_ = y;
+    m_posX = x;
+    m_posY = y;
 }
 
 void Canvas::BeginStroke()
 {
     // Detaches once per stroke, so a copy someone holds is never painted on.
-    bits_ = image_.bits();
-    stride_ = image_.bytesPerLine();
-    bandLeft_ = image_.width();
-    bandRight_ = -1;
-    band_ = -1;
+    m_bits = m_image.bits();
+    m_stride = m_image.bytesPerLine();
+    m_bandLeft = m_image.width();
+    m_bandRight = -1;
+    m_band = -1;
 }
 
 void Canvas::EndStroke() { FlushBand(); }
 
 void Canvas::FlushBand()
 {
-    if (bandRight_ >= bandLeft_ && listener_) {
-        const int top = band_ * kBandRows;
-        const int bottom = std::min(top + kBandRows, image_.height()) - 1;
-        listener_(QRect(QPoint(bandLeft_, top), QPoint(bandRight_, bottom)));
+    if (m_bandRight >= m_bandLeft && m_listener) {
+        const int top = m_band * kBandRows;
+        const int bottom = std::min(top + kBandRows, m_image.height()) - 1;
+        m_listener(QRect(QPoint(m_bandLeft, top), QPoint(m_bandRight, bottom)));
     }
-    bandLeft_ = image_.width();
-    bandRight_ = -1;
+    m_bandLeft = m_image.width();
+    m_bandRight = -1;
 }
 
 void Canvas::PaintSpan(int y, double lo, double hi)
 {
-    const double last = image_.width() - 1;
-    if (!(lo <= hi) || hi < 0.0 || lo > last || y < 0 || y >= image_.height())
+    const double last = m_image.width() - 1;
+    if (!(lo <= hi) || hi < 0.0 || lo > last || y < 0 || y >= m_image.height())
         return;
     const int from = static_cast<int>(std::ceil(std::max(lo, 0.0)));
     const int to = static_cast<int>(std::floor(std::min(hi, last)));
     if (from > to)
         return;
-    auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<std::ptrdiff_t>(y) * stride_);
-    if (penMode_ == PenMode::NotXor) {
-        const QRgb flip = ~penColor_ & 0x00FFFFFFu;
+    auto* row = reinterpret_cast<QRgb*>(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride);
+    if (m_penMode == PenMode::NotXor) {
+        const QRgb flip = ~m_penColor & 0x00FFFFFFu;
         for (int x = from; x <= to; ++x)
             row[x] ^= flip;
     } else {
-        std::fill(row + from, row + to + 1, penColor_ | 0xFF000000u);
+        std::fill(row + from, row + to + 1, m_penColor | 0xFF000000u);
     }
-    if (y / kBandRows != band_) {
+    if (y / kBandRows != m_band) {
         FlushBand();
-        band_ = y / kBandRows;
+        m_band = y / kBandRows;
     }
-    bandLeft_ = std::min(bandLeft_, from);
-    bandRight_ = std::max(bandRight_, to);
+    m_bandLeft = std::min(m_bandLeft, from);
+    m_bandRight = std::max(m_bandRight, to);
 }
 
 // A pixel (whose centre is its integer coordinate) is covered when its
@@ -156,17 +156,17 @@ void Canvas::PaintSpan(int y, double lo, double hi)
 // every row in one interval, so no pixel is changed twice.
 void Canvas::LineTo(std::int32_t x, std::int32_t y)
 {
-    const double r = penRadius_;
-    const double x1 = posX_, y1 = posY_, x2 = x, y2 = y;
-    posX_ = x;
-    posY_ = y;
+    const double r = m_penRadius;
+    const double x1 = m_posX, y1 = m_posY, x2 = x, y2 = y;
+    m_posX = x;
+    m_posY = y;
 
     // Cut the segment to the picture plus a margin wider than the pen: the
     // caps of the cut ends then lie outside and the visible pixels stay those
     // of the whole segment.
     const double m = r + 2.0;
     double t0, t1;
-    if (!ClipSegment(x1, y1, x2, y2, -m, -m, image_.width() - 1 + m, image_.height() - 1 + m, t0, t1))
+    if (!ClipSegment(x1, y1, x2, y2, -m, -m, m_image.width() - 1 + m, m_image.height() - 1 + m, t0, t1))
         return;
     const double dx = x2 - x1, dy = y2 - y1;
     const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
@@ -182,7 +182,7 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
 
     BeginStroke();
     const int yFirst = std::max(0, static_cast<int>(std::ceil(std::min(ay, by) - r)));
-    const int yLast = std::min(image_.height() - 1, static_cast<int>(std::floor(std::max(ay, by) + r)));
+    const int yLast = std::min(m_image.height() - 1, static_cast<int>(std::floor(std::max(ay, by) + r)));
     for (int py = yFirst; py <= yLast; ++py) {
         const double h = py - ay;
         Interval band;
@@ -215,7 +215,7 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
 void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
                  std::int32_t Y3, std::int32_t X4, std::int32_t Y4)
 {
-    const double r = penRadius_;
+    const double r = m_penRadius;
     // In doubles: sums and differences of far-apart corners overflow 32 bits.
     const double cx = (double(X1) + X2) / 2.0, cy = (double(Y1) + Y2) / 2.0;
     const double a = std::fabs(double(X2) - X1) / 2.0, b = std::fabs(double(Y2) - Y1) / 2.0;
@@ -231,10 +231,10 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
 
     BeginStroke();
     // Clamped as doubles first: a box far outside must not overflow the int.
-    const double lastRow = image_.height() - 1;
+    const double lastRow = m_image.height() - 1;
     const int yFirst = static_cast<int>(std::ceil(std::clamp(cy - b - r, -1.0, lastRow + 1.0)));
     const int yLast = static_cast<int>(std::floor(std::clamp(cy + b + r, -1.0, lastRow + 1.0)));
-    for (int py = std::max(yFirst, 0); py <= std::min(yLast, image_.height() - 1); ++py) {
+    for (int py = std::max(yFirst, 0); py <= std::min(yLast, m_image.height() - 1); ++py) {
         const Interval outer = EllipseRow(cx, cy, a + r, b + r, py);
         if (outer.empty())
             continue;

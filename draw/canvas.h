@@ -19,12 +19,12 @@ public:
 
     Canvas(int width, int height);
 
-    const QImage& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    const QImage& image() const { return m_image; }
+    int width() const { return m_image.width(); }
+    int height() const { return m_image.height(); }
 
     // Device pixels per pixel of the window the picture is shown in.
-    void SetDevicePixelRatio(qreal ratio) { image_.setDevicePixelRatio(ratio); }
+    void SetDevicePixelRatio(qreal ratio) { m_image.setDevicePixelRatio(ratio); }
 
     void SetPen(QRgb color, int width, PenMode mode);
     void MoveTo(std::int32_t x, std::int32_t y);
@@ -41,7 +41,7 @@ public:
     static constexpr int kBandRows = 32;
 
     // Told, band by band, the rectangles of what a stroke changed.
-    void SetChangeListener(std::function<void(const QRect&)> listener) { listener_ = std::move(listener); }
+    void SetChangeListener(std::function<void(const QRect&)> listener) { m_listener = std::move(listener); }
 
 private:
     void BeginStroke();
@@ -50,15 +50,15 @@ private:
     void PaintSpan(int y, double lo, double hi);
     void FlushBand();
 
-    QImage image_;
-    uchar* bits_ = nullptr;
-    qsizetype stride_ = 0;
-    QRgb penColor_ = qRgb(0, 0, 0);
-    double penRadius_ = 0.5;
-    PenMode penMode_ = PenMode::Copy;
-    std::int32_t posX_ = 0;
-    std::int32_t posY_ = 0;
+    QImage m_image;
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    QRgb m_penColor = qRgb(0, 0, 0);
+    double m_penRadius = 0.5;
+    PenMode m_penMode = PenMode::Copy;
+    std::int32_t m_posX = 0;
+    std::int32_t m_posY = 0;
     // The band of rows being stroked and its changed columns.
-    int band_ = -1, bandLeft_ = 0, bandRight_ = -1;
-    std::function<void(const QRect&)> listener_;
+    int m_band = -1, m_bandLeft = 0, m_bandRight = -1;
+    std::function<void(const QRect&)> m_listener;
 };

@@ -66,3 +66,23 @@ void neue_sind_alte_Winkel()
     f.arc_x4_alt_aus = f.x4aus;
     f.arc_y4_alt_aus = f.y4aus;
 }
+
+void Zeichne_Figur(Canvas& canvas)
+{
+    loesche_Altstrahl(canvas);
+    Zeichne_Ein_Strahl(canvas, fig.ein_B);
+    Zeichne_Aus_Strahl(canvas, fig.aus_B);
+    if (!fig.winkelfirst)
+        loesche_Winkel(canvas);
+    fig.winkelfirst = false;
+    Zeichne_Winkel(canvas);
+    neue_sind_alte_Winkel();
+}
+
+void loesche_Figur(Canvas& canvas)
+{
+    loesche_Altstrahl(canvas);
+    if (!fig.winkelfirst)
+        loesche_Winkel(canvas);
+    fig.winkelfirst = true;
+}

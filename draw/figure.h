@@ -21,3 +21,10 @@ void Zeichne_Winkel(Canvas& canvas);
 void loesche_Winkel(Canvas& canvas);
 // Remembers the current arcs as the ones on the canvas.
 void neue_sind_alte_Winkel();
+
+// The figure the model has just computed (rays and both arcs), drawn over
+// whatever figure is still on the canvas, which is erased first: exactly one
+// figure is ever shown.
+void Zeichne_Figur(Canvas& canvas);
+// Erases rays and arcs; boundary and normal stay.
+void loesche_Figur(Canvas& canvas);

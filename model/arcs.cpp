@@ -48,24 +48,12 @@ void Rotate(float x, float y, float& outX, float& outY)
     outY = static_cast<float>(s * x + c * y);
 }
 
-std::int32_t PixelX(float x)
-{
-    const LD maxXN = fig.maxXN;
-    return RoundToPixel(((x + maxXN) * fig.maxXB) / (2.0L * maxXN));
-}
-
-std::int32_t PixelY(float y)
-{
-    const LD maxYN = fig.maxYN;
-    return RoundToPixel(((y - maxYN) * fig.maxYB) / (-2.0L * maxYN));
-}
-
 }  // namespace
 
 void Berechne_Winkel()
 {
     FigureState& f = fig;
-    f.Radius = 0.2f;
+    f.Radius = kBogenRadius;
     const float R = f.Radius;
 
     ArcInSurfaceFrame(f.ArcW, f.inQ1, f.inQ2, f.inQ3, f.inQ4, f.eps_ein_rad, R);
@@ -82,6 +70,9 @@ void Berechne_Winkel()
     Rotate(f.ArcW.x4, f.ArcW.y4, f.ArcN.x4, f.ArcN.y4);
     Rotate(f.ArcWaus.x4, f.ArcWaus.y4, f.ArcNaus.x4, f.ArcNaus.y4);
 
+    // float -> extended is exact: the same conversion as N2B.
+    auto PixelX = [&f](float x) { return ::PixelX(x, f.maxXN); };
+    auto PixelY = [&f](float y) { return ::PixelY(y, f.maxYN); };
     f.x1 = PixelX(f.ArcN.x1);
     f.y1 = PixelY(f.ArcN.y1);
     f.x1aus = f.x1;

@@ -5,3 +5,6 @@
 // outgoing arc (x1aus..y4aus). Both share one square box of radius 0.2
 // display units around the point of incidence. May throw RangeError.
 void Berechne_Winkel();
+
+// Radius of both angle markers, display units.
+constexpr float kBogenRadius = 0.2f;

@@ -2,6 +2,7 @@
 
 #include "types.h"
 
+#include <array>
 #include <cstdint>
 
 // Everything the program knows about the figure between two events.
@@ -89,6 +90,10 @@ struct FigureState {
 };
 
 extern FigureState fig;
+
+// The sixteen values of the two arcs to draw, x1 .. y4 then x1aus .. y4aus,
+// copied member by member.
+std::array<std::int32_t, 16> AktuelleBoegen(const FigureState& f);
 
 // Back to the values at program load (for tests and for a new window).
 void resetFigureState();

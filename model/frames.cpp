@@ -67,23 +67,29 @@ void W2N(const WPt& ein_W, WPt& ein_N)
     ein_N.Y = static_cast<double>(s * W.X + c * W.Y);
 }
 
+std::int32_t PixelX(LD x, LD halfWidth) { return RoundToPixel(((x + halfWidth) * fig.maxXB) / (2.0L * halfWidth)); }
+
+std::int32_t PixelY(LD y, LD halfHeight) { return RoundToPixel(((y - halfHeight) * fig.maxYB) / (-2.0L * halfHeight)); }
+
+std::int32_t PixelXFromPixelAspect(LD x)
+{
+    const LD maxXB = fig.maxXB, maxYB = fig.maxYB;
+    const LD a = maxXB / maxYB;
+    return RoundToPixel(((a + x) * maxXB) / (a * 2.0L));
+}
+
 void N2B(const WPt& ein_N, TPoint& ein_B)
 {
     const WPt N = ein_N;
-    const LD maxXN = fig.maxXN, maxYN = fig.maxYN;
-    const LD maxXB = fig.maxXB, maxYB = fig.maxYB;
-    ein_B.X = RoundToPixel(((N.X + maxXN) * maxXB) / (2.0L * maxXN));
-    ein_B.Y = RoundToPixel(((N.Y - maxYN) * maxYB) / ((-maxYN) * 2.0L));
+    ein_B.X = PixelX(N.X, fig.maxXN);
+    ein_B.Y = PixelY(N.Y, fig.maxYN);
 }
 
 void W2B(const WPt& W, TPoint& B)
 {
     const WPt P = W;
-    const LD maxXB = fig.maxXB, maxYB = fig.maxYB;
-    // Taken afresh from the pixel size rather than from maxXN.
-    const LD a = maxXB / maxYB;
-    B.X = RoundToPixel(((a + P.X) * maxXB) / (a * 2.0L));
-    B.Y = RoundToPixel(((P.Y - 1.0L) * maxYB) / (-2.0L));
+    B.X = PixelXFromPixelAspect(P.X);
+    B.Y = PixelY(P.Y, 1.0L);
 }
 
 void DeriveExtents(std::int32_t widthPx, std::int32_t heightPx)

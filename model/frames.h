@@ -28,6 +28,16 @@ double TiltToRad(int degrees);
 // a drag evaluates them many times per event.
 void CosSinPhi(long double& c, long double& s);
 
+// Display units to a pixel column or row: the one formula every point of
+// the figure goes through, for a frame whose half-width (half-height) is
+// given; the canvas is maxXB x maxYB pixels. May throw RangeError.
+std::int32_t PixelX(long double x, long double halfWidth);
+std::int32_t PixelY(long double y, long double halfHeight);
+// The column W2B forms: the half-width taken afresh from the pixel size in
+// extended precision, rather than from the double stored in maxXN, which
+// can differ in the last bits and so round a tie the other way.
+std::int32_t PixelXFromPixelAspect(long double x);
+
 // Each takes a copy of its input first, so input and output may be the same
 // variable. N2B and W2B store X before computing Y: when Y fails the output
 // already holds its new X.

@@ -37,7 +37,9 @@ private slots:
         const Canvas c = MakeCanvas(31, 17);
         QCOMPARE(c.image().format(), QImage::Format_RGB32);
         QCOMPARE(c.image().size(), QSize(31, 17));
-        QCOMPARE(ChangedBounds(c.image(), QImage(31, 17, QImage::Format_RGB32)).isNull(), false);
+        QImage white(31, 17, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(ChangedBounds(c.image(), white).isNull());
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 31; ++x)
                 QCOMPARE(c.image().pixel(x, y), qRgb(255, 255, 255));

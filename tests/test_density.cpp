@@ -2,7 +2,7 @@
 // output at 2x, simulated on the offscreen platform): the figure is drawn at
 // the full device resolution and a press lands on the device pixel under
 // the pointer.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "application.h"
 #include "test_support.h"
 #include "window_driver.h"

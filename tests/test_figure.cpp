@@ -25,27 +25,15 @@ Canvas StartPicture(int w, int h, int tilt)
     return c;
 }
 
-// One figure as a press in the drawing area makes it.
+// One figure as a press in the drawing area makes it: the handlers' own
+// drawing routine after the arc geometry.
 void DrawFigure(Canvas& c)
 {
-    loesche_Altstrahl(c);
-    Zeichne_Ein_Strahl(c, fig.ein_B);
-    Zeichne_Aus_Strahl(c, fig.aus_B);
     Berechne_Winkel();
-    if (!fig.winkelfirst)
-        loesche_Winkel(c);
-    fig.winkelfirst = false;
-    Zeichne_Winkel(c);
-    neue_sind_alte_Winkel();
+    Zeichne_Figur(c);
 }
 
-void ClearFigure(Canvas& c)
-{
-    loesche_Altstrahl(c);
-    if (!fig.winkelfirst)
-        loesche_Winkel(c);
-    fig.winkelfirst = true;
-}
+void ClearFigure(Canvas& c) { loesche_Figur(c); }
 
 }  // namespace
 
@@ -189,9 +177,10 @@ private slots:
     void remembered_arcs_copy_the_current_ones_in_order()
     {
         resetFigureState();
-        std::int32_t* current = &fig.x1;
-        for (int i = 0; i < 16; ++i)
-            current[i] = 100 + i;
+        fig.x1 = 100, fig.y1 = 101, fig.x2 = 102, fig.y2 = 103;
+        fig.x3 = 104, fig.y3 = 105, fig.x4 = 106, fig.y4 = 107;
+        fig.x1aus = 108, fig.y1aus = 109, fig.x2aus = 110, fig.y2aus = 111;
+        fig.x3aus = 112, fig.y3aus = 113, fig.x4aus = 114, fig.y4aus = 115;
         neue_sind_alte_Winkel();
         const std::int32_t remembered[16] = {
             fig.arc_x1_alt,     fig.arc_y1_alt,     fig.arc_x2_alt,     fig.arc_y2_alt,

@@ -3,7 +3,6 @@
 #include "figure_state.h"
 #include "frames.h"
 #include "test_support.h"
-#include "window_bounds.h"
 
 #include <limits>
 
@@ -270,32 +269,6 @@ private slots:
         COMPARE_EXACT(fig.maxXN, 1.5);
         QCOMPARE(fig.x0, 679);
         QCOMPARE(fig.y0, 453);
-    }
-
-    void normal_window_bounds_data()
-    {
-        QTest::addColumn<int>("Xmax");
-        QTest::addColumn<int>("Ymax");
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("top");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::newRow("1920 x 1040") << 1920 << 1040 << 19 << 52 << 1882 << 936;
-        QTest::newRow("1366 x 728") << 1366 << 728 << 13 << 36 << 1339 << 656;
-    }
-    void normal_window_bounds()
-    {
-        QFETCH(int, Xmax);
-        QFETCH(int, Ymax);
-        QFETCH(int, left);
-        QFETCH(int, top);
-        QFETCH(int, width);
-        QFETCH(int, height);
-        const NormalBounds b = NormalBoundsForWorkArea(Xmax, Ymax);
-        QCOMPARE(b.left, left);
-        QCOMPARE(b.top, top);
-        QCOMPARE(b.width, width);
-        QCOMPARE(b.height, height);
     }
 };
 

@@ -1,7 +1,7 @@
 // The real window laid out at the screen's density (the test runs once per
 // density): every caption whole, every control inside its parent and inside
 // the panel.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "application.h"
 #include "tedit.h"
 #include "window_driver.h"

@@ -29,16 +29,16 @@ QString RowPrefix(const ProcessLocale& l)
 // Switches the process locale for one test row and back afterwards.
 class LocaleScope {
 public:
-    LocaleScope(const QString& name, bool numericOnly) : saved_(std::setlocale(LC_ALL, nullptr))
+    LocaleScope(const QString& name, bool numericOnly) : m_saved(std::setlocale(LC_ALL, nullptr))
     {
-        ok_ = std::setlocale(numericOnly ? LC_NUMERIC : LC_ALL, name.toLatin1().constData()) != nullptr;
+        m_ok = std::setlocale(numericOnly ? LC_NUMERIC : LC_ALL, name.toLatin1().constData()) != nullptr;
     }
-    ~LocaleScope() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool ok() const { return ok_; }
+    ~LocaleScope() { std::setlocale(LC_ALL, m_saved.c_str()); }
+    bool ok() const { return m_ok; }
 
 private:
-    std::string saved_;
-    bool ok_ = false;
+    std::string m_saved;
+    bool m_ok = false;
 };
 
 // Each row of a table once per process locale; a column tells the locale.

@@ -232,8 +232,6 @@ class TestRandomSession : public QObject {
     {
         if (event.size())
             Log(event);
-        const int boxesBefore = int(boxes->boxes.size());
-        Q_UNUSED(boxesBefore);
         QString problem;
         if (form->Image1->canvas().image() != ExpectedCanvas())
             problem = QStringLiteral("the canvas differs from the figure state");

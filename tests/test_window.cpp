@@ -1,6 +1,6 @@
 // The main window on the offscreen platform: start-up, layout, first figure,
 // and the default error handler.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "tscrollbar.h"
 #include "application.h"
 #include "canvas.h"
@@ -9,6 +9,7 @@
 #include "image_area.h"
 #include "surface.h"
 #include "tedit.h"
+#include "window_bounds.h"
 #include "test_support.h"
 
 #include <QAccessible>
@@ -111,6 +112,32 @@ private slots:
         QCOMPARE(form->ScrollBar1->minimum(), 0);
         QCOMPARE(form->ScrollBar1->maximum(), 90);
         QCOMPARE(form->ScrollBar1->value(), 0);
+    }
+
+    void normal_window_bounds_data()
+    {
+        QTest::addColumn<int>("Xmax");
+        QTest::addColumn<int>("Ymax");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1920 x 1040") << 1920 << 1040 << 19 << 52 << 1882 << 936;
+        QTest::newRow("1366 x 728") << 1366 << 728 << 13 << 36 << 1339 << 656;
+    }
+    void normal_window_bounds()
+    {
+        QFETCH(int, Xmax);
+        QFETCH(int, Ymax);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const NormalBounds b = NormalBoundsForWorkArea(Xmax, Ymax);
+        QCOMPARE(b.left, left);
+        QCOMPARE(b.top, top);
+        QCOMPARE(b.width, width);
+        QCOMPARE(b.height, height);
     }
 
     void work_area_read_out()
@@ -291,18 +318,21 @@ private slots:
         QCOMPARE(reader.text, QStringLiteral("'1,,5' ist kein gültiger Gleitkommawert."));
     }
 
+    // Runs the application's own event loop, as the program does: the click
+    // must end it, with status 0. (The last test: the loop has quit then.)
     void end_button_quits()
     {
+        bool timedOut = false;
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-        bool quitCalled = false;
-        // quit() only posts; the loop below sees it end.
-        QTimer::singleShot(0, [&] { form->btn_ende->click(); });
-        QEventLoop loop;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-        QObject::connect(form->btn_ende, &QPushButton::clicked, [&] { quitCalled = true; });
-        loop.exec();
-        QVERIFY(quitCalled);
+        QTimer::singleShot(0, form.get(), [this] { form->btn_ende->click(); });
+        QTimer::singleShot(5000, qApp, [&] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        const int status = QCoreApplication::exec();
+        QVERIFY(!timedOut);
+        QCOMPARE(status, 0);
+        QCOMPARE(quitting.count(), 1);
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for tests that drive the real main window.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 #include "canvas.h"
 #include "figure_state.h"
 #include "image_area.h"

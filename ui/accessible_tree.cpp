@@ -1,6 +1,6 @@
 #include "accessible_tree.h"
 
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 
 #include <QAccessibleWidget>
 #include <QFrame>

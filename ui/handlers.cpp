@@ -1,5 +1,5 @@
 // The handlers that turn user actions into figures and stored values.
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 
 #include "application.h"
 #include "arcs.h"
@@ -43,7 +43,7 @@ void FilterNumberKey(QChar& key)
     const char16_t c = key.unicode();
     if (c == u'.')
         key = QLatin1Char(',');
-    else if (!(c == 8 || c == u',' || (c >= u'0' && c <= u'9')))
+    else if (!(c == u'\b' || c == u',' || (c >= u'0' && c <= u'9')))
         key = QChar();
 }
 
@@ -77,33 +77,13 @@ void TFormBrechung::BindHandlers()
     ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
 }
 
-// Draws the figure the model has just computed (rays and arcs), erasing
-// whatever figure is still on the canvas first.
-void TFormBrechung::DrawComputedFigure()
-{
-    Canvas& canvas = Image1->canvas();
-    loesche_Altstrahl(canvas);
-    Zeichne_Ein_Strahl(canvas, fig.ein_B);
-    Zeichne_Aus_Strahl(canvas, fig.aus_B);
-    if (!fig.winkelfirst)
-        loesche_Winkel(canvas);
-    fig.winkelfirst = false;
-    Zeichne_Winkel(canvas);
-    neue_sind_alte_Winkel();
-}
+void TFormBrechung::DrawComputedFigure() { Zeichne_Figur(Image1->canvas()); }
 
-void TFormBrechung::ClearFigure()
-{
-    Canvas& canvas = Image1->canvas();
-    loesche_Altstrahl(canvas);
-    if (!fig.winkelfirst)
-        loesche_Winkel(canvas);
-    fig.winkelfirst = true;
-}
+void TFormBrechung::ClearFigure() { loesche_Figur(Image1->canvas()); }
 
 void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t X, std::int32_t Y)
 {
-    if (!formShown_)
+    if (!m_formShown)
         return;
     fig.ein_B = TPoint{X, Y};
     // Everything is computed before anything is erased or drawn, so a range
@@ -136,7 +116,7 @@ void TFormBrechung::Lichtstrahl_aus_Eingabe(double eps_ein_rad)
 
 void TFormBrechung::ScrollBar1Change()
 {
-    if (!formShown_)
+    if (!m_formShown)
         return;
     const int position = ScrollBar1->value();
     Lab_winkel_SB->setText(QString::number(position) + QStringLiteral(" °"));
@@ -151,7 +131,7 @@ void TFormBrechung::ScrollBar1Change()
 
 void TFormBrechung::btn_loeschenClick()
 {
-    if (!formShown_)
+    if (!m_formShown)
         return;
     ClearFigure();
     ed_epsilon->setText(QString());
@@ -160,7 +140,7 @@ void TFormBrechung::btn_loeschenClick()
 
 void TFormBrechung::ed_epsilonEnter()
 {
-    if (!formShown_)
+    if (!m_formShown)
         return;
     ClearFigure();
 }
@@ -177,7 +157,7 @@ void TFormBrechung::ed_n_untenKeyPress(QChar& Key) { FilterNumberKey(Key); }
 
 void TFormBrechung::ed_epsilonKeyDown(int Key)
 {
-    if (Key != 13)
+    if (Key != Qt::Key_Return)
         return;
     if (ed_epsilon->text().isEmpty()) {
         ShowInputError(this, kEmptyMessage);
@@ -193,7 +173,7 @@ void TFormBrechung::ed_epsilonKeyDown(int Key)
     fig.eps_ein_deg = static_cast<double>(ParseField(ed_epsilon));
     fig.eps_ein_rad = static_cast<double>(PI_EXT * fig.eps_ein_deg / 180.0L);
     ed_epsilon_->setFocus(Qt::OtherFocusReason);
-    if (formShown_)
+    if (m_formShown)
         Lichtstrahl_aus_Eingabe(fig.eps_ein_rad);
 }
 
@@ -214,13 +194,13 @@ void TFormBrechung::ConfirmIndex(TEdit* field, double& n, const QString& rangeMe
 
 void TFormBrechung::ed_n_obenKeyDown(int Key)
 {
-    if (Key == 13)
+    if (Key == Qt::Key_Return)
         ConfirmIndex(ed_n_oben, fig.n1, kN1RangeMessage);
 }
 
 void TFormBrechung::ed_n_untenKeyDown(int Key)
 {
-    if (Key == 13)
+    if (Key == Qt::Key_Return)
         ConfirmIndex(ed_n_unten, fig.n2, kN2RangeMessage);
 }
 

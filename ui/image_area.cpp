@@ -21,20 +21,20 @@ ImageArea::~ImageArea() = default;
 
 Canvas& ImageArea::canvas()
 {
-    if (!canvas_) {
+    if (!m_canvas) {
         const QSize size = DeviceSize();
-        canvas_ = std::make_unique<Canvas>(size.width(), size.height());
-        canvas_->SetDevicePixelRatio(devicePixelRatioF());
-        canvas_->SetChangeListener([this](const QRect& changed) { MarkChanged(changed); });
+        m_canvas = std::make_unique<Canvas>(size.width(), size.height());
+        m_canvas->SetDevicePixelRatio(devicePixelRatioF());
+        m_canvas->SetChangeListener([this](const QRect& changed) { MarkChanged(changed); });
         update();
     }
-    return *canvas_;
+    return *m_canvas;
 }
 
 void ImageArea::DropCanvas()
 {
-    canvas_.reset();
-    changedBands_.clear();
+    m_canvas.reset();
+    m_changedBands.clear();
     update();
 }
 
@@ -55,9 +55,9 @@ QPoint ImageArea::DevicePixel(const QPointF& position) const
 void ImageArea::MarkChanged(const QRect& band)
 {
     const auto index = static_cast<std::size_t>(band.top() / Canvas::kBandRows);
-    if (index >= changedBands_.size())
-        changedBands_.resize(index + 1);
-    auto& ranges = changedBands_[index];
+    if (index >= m_changedBands.size())
+        m_changedBands.resize(index + 1);
+    auto& ranges = m_changedBands[index];
     int from = band.left(), to = band.right();
     for (auto it = ranges.begin(); it != ranges.end();) {
         if (it->second + 1 < from || to + 1 < it->first) {
@@ -69,24 +69,24 @@ void ImageArea::MarkChanged(const QRect& band)
         it = ranges.erase(it);
     }
     ranges.emplace_back(from, to);
-    if (!repaintPending_) {
-        repaintPending_ = true;
+    if (!m_repaintPending) {
+        m_repaintPending = true;
         QMetaObject::invokeMethod(this, [this] { RepaintChanged(); }, Qt::QueuedConnection);
     }
 }
 
 void ImageArea::RepaintChanged()
 {
-    repaintPending_ = false;
-    changedRects_.clear();
-    const int rows = canvas_ ? canvas_->height() : height();
-    for (std::size_t i = 0; i < changedBands_.size(); ++i) {
-        auto& ranges = changedBands_[i];
+    m_repaintPending = false;
+    m_changedRects.clear();
+    const int rows = m_canvas ? m_canvas->height() : height();
+    for (std::size_t i = 0; i < m_changedBands.size(); ++i) {
+        auto& ranges = m_changedBands[i];
         std::sort(ranges.begin(), ranges.end());
         const int top = static_cast<int>(i) * Canvas::kBandRows;
         const int bottom = std::min(top + Canvas::kBandRows, rows) - 1;
         for (const auto& [from, to] : ranges)
-            changedRects_.emplace_back(QPoint(from, top), QPoint(to, bottom));
+            m_changedRects.emplace_back(QPoint(from, top), QPoint(to, bottom));
         ranges.clear();
     }
     // Banded, sorted and disjoint, as QRegion::setRects needs them.
@@ -94,13 +94,13 @@ void ImageArea::RepaintChanged()
     const qreal ratio = devicePixelRatioF();
     if (ratio != 1.0) {
         // Device pixels to the widget's own, rounded outwards.
-        for (QRect& r : changedRects_)
+        for (QRect& r : m_changedRects)
             r = QRect(QPoint(qFloor(r.left() / ratio), qFloor(r.top() / ratio)),
                       QPoint(qCeil((r.right() + 1) / ratio) - 1, qCeil((r.bottom() + 1) / ratio) - 1));
-        for (const QRect& r : changedRects_)
+        for (const QRect& r : m_changedRects)
             region += r;
     } else {
-        region.setRects(changedRects_.data(), static_cast<int>(changedRects_.size()));
+        region.setRects(m_changedRects.data(), static_cast<int>(m_changedRects.size()));
     }
     update(region);
 }
@@ -112,13 +112,13 @@ void ImageArea::paintEvent(QPaintEvent* event)
         PaintScaled(painter, event->region());
         return;
     }
-    const QRect picture = canvas_ ? canvas_->image().rect() : QRect();
+    const QRect picture = m_canvas ? m_canvas->image().rect() : QRect();
     // Rect by rect: a drag's region is a thin staircase along the rays,
     // much smaller than its bounding box.
     for (const QRect& dirty : event->region()) {
         const QRect shown = dirty.intersected(picture);
         if (!shown.isEmpty())
-            painter.drawImage(shown, canvas_->image(), shown);
+            painter.drawImage(shown, m_canvas->image(), shown);
         // Beyond the picture (after the window grew) the area shows its background.
         for (const QRect& rest : QRegion(dirty).subtracted(QRegion(shown)))
             painter.fillRect(rest, palette().window());
@@ -130,12 +130,12 @@ void ImageArea::paintEvent(QPaintEvent* event)
 void ImageArea::PaintScaled(QPainter& painter, const QRegion& dirty)
 {
     painter.fillRect(dirty.boundingRect(), palette().window());
-    if (!canvas_)
+    if (!m_canvas)
         return;
     const qreal ratio = devicePixelRatioF();
-    const QSizeF shown = QSizeF(canvas_->image().size()) / ratio;
+    const QSizeF shown = QSizeF(m_canvas->image().size()) / ratio;
     painter.setClipRegion(dirty);
-    painter.drawImage(QRectF(QPointF(0, 0), shown), canvas_->image());
+    painter.drawImage(QRectF(QPointF(0, 0), shown), m_canvas->image());
 }
 
 void ImageArea::mousePressEvent(QMouseEvent* event)

@@ -24,7 +24,7 @@ public:
     ~ImageArea() override;
 
     Canvas& canvas();
-    bool hasCanvas() const { return canvas_ != nullptr; }
+    bool hasCanvas() const { return m_canvas != nullptr; }
     // Forgets the canvas; the next drawing makes one at the current size.
     void DropCanvas();
 
@@ -45,11 +45,11 @@ private:
     void MarkChanged(const QRect& band);
     void RepaintChanged();
 
-    std::unique_ptr<Canvas> canvas_;
+    std::unique_ptr<Canvas> m_canvas;
     // What changed since the last repaint request: for each band of rows its
     // disjoint column ranges. Collected so that a drag event, with dozens of
     // changed bands, asks for one repaint of one region.
-    std::vector<std::vector<std::pair<int, int>>> changedBands_;
-    std::vector<QRect> changedRects_;
-    bool repaintPending_ = false;
+    std::vector<std::vector<std::pair<int, int>>> m_changedBands;
+    std::vector<QRect> m_changedRects;
+    bool m_repaintPending = false;
 };

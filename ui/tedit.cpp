@@ -24,10 +24,11 @@ bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
-    const int key = IsEnter(event->key()) ? 13 : event->key();
+    // Both Enter keys are one key to the handlers, whatever the modifiers.
+    const int key = IsEnter(event->key()) ? int(Qt::Key_Return) : event->key();
     if (OnKeyDown)
         RunHandler([&] { OnKeyDown(key); });
-    if (key == 13)
+    if (key == Qt::Key_Return)
         return;  // Enter is a confirmation, never text (and no returnPressed)
 
     // Delete and the cursor keys edit the text; only a typed character,

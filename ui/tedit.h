@@ -4,7 +4,8 @@
 
 #include <functional>
 
-// A line edit with the hooks the input fields need: a key going down, a
+// A line edit with the hooks the input fields need: a key going down (Qt's
+// key code; Enter on either keypad is Qt::Key_Return), a
 // character about to be entered (which the hook may replace or discard by
 // setting it to the null character), the focus arriving and leaving, and a
 // mouse press.

@@ -206,14 +206,28 @@ def measure(picture):
     return left, right, top, bottom, x0, y0
 
 
+def settled_start_picture(desktop):
+    """The start picture once the window system has finished with it: the
+    same boundary rows in two screenshots 0.3 s apart (a window may show a
+    black frame first, or be maximised a moment after it appears)."""
+    end = time.monotonic() + 20
+    previous = None
+    while time.monotonic() < end:
+        picture = desktop.shot()
+        rows = picture.boundary_rows() if picture.ok else []
+        if rows and rows == previous:
+            return picture
+        previous = rows
+        time.sleep(0.3)
+    return None
+
+
 def one_start(desktop, index):
     log = tempfile.TemporaryFile()
     app = subprocess.Popen([PROGRAM], env=desktop.app_env, stdout=log, stderr=subprocess.STDOUT)
     try:
-        picture = wait_for(lambda: (lambda p: p if p.ok and p.boundary_rows() else None)(desktop.shot()))
+        picture = settled_start_picture(desktop)
         check(picture, "the start picture never appeared")
-        time.sleep(0.5)  # whatever the window system still changes, has changed now
-        picture = desktop.shot()
         left, right, top, bottom, x0, y0 = measure(picture)
         width, height = right - left + 1, bottom - top + 1
         check(x0 - left == width // 2, f"normal at column {x0 - left} of {width}")
@@ -247,6 +261,9 @@ def one_start(desktop, index):
     finally:
         app.terminate()
         app.wait(10)
+        # The next start begins on an empty desktop, not on this window's
+        # last frame, which a compositor may show a moment longer.
+        wait_for(lambda: not desktop.shot().boundary_rows(), timeout=10)
         log.seek(0)
         output = log.read().decode(errors="replace")
     check(not re.search(r"protocol error|Protocol error|fatal error", output), f"window system error:\n{output}")

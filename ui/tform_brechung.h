@@ -75,7 +75,6 @@ public:
     // Draws the boundary line and the normal for a tilt in whole degrees,
     // erasing the rays and the previous boundary and normal.
     void TransformWCS(std::uint16_t phi_grad);
-    void Lot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t Phi_deg);
 
     void FormCreate();
     void FormShow();
@@ -102,7 +101,7 @@ public:
     void ed_n_obenEnter();
 
     // True once FormShow has measured the drawing area and drawn the figure.
-    bool IsShown() const { return formShown_; }
+    bool IsShown() const { return m_formShown; }
     // Design pixels (192 per inch) to this screen's pixels.
     int Scaled(int designPixels) const;
     // The window's font at a design height; style: 1 bold, 2 italic.
@@ -127,10 +126,7 @@ private:
     void ClearFigure();
     void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
-    double dpi_ = 96.0;
-    bool startRequested_ = false;
-    bool formShown_ = false;
+    double m_dpi = 96.0;
+    bool m_startRequested = false;
+    bool m_formShown = false;
 };
-
-// The one main window.
-extern TFormBrechung* FormBrechung;

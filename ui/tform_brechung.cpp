@@ -1,4 +1,4 @@
-#include "TFormBrechung.h"
+#include "tform_brechung.h"
 
 #include "accessible_tree.h"
 #include "application.h"
@@ -22,9 +22,10 @@
 #include <QStatusBar>
 #include <QWindow>
 
-TFormBrechung* FormBrechung = nullptr;
-
 namespace {
+
+// Every size of the window is given in pixels at this density.
+constexpr double kDesignDpi = 192.0;
 
 // Sizes of the frame's bands at the design density.
 constexpr int kHeadingHeight = 100;
@@ -35,7 +36,7 @@ enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
 
 }  // namespace
 
-int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels * dpi_ / 192.0); }
+int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels * m_dpi / kDesignDpi); }
 
 QFont TFormBrechung::UiFont(int designHeight, int style) const
 {
@@ -52,12 +53,11 @@ QFont TFormBrechung::UiFont(int designHeight, int style) const
 
 TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 {
-    FormBrechung = this;
     InstallAccessibleTree();
     setObjectName(QStringLiteral("FormBrechung"));
     setAttribute(Qt::WA_StyledBackground);
     if (const QScreen* s = QGuiApplication::primaryScreen())
-        dpi_ = s->logicalDotsPerInch();
+        m_dpi = s->logicalDotsPerInch();
 
     setWindowTitle(QStringLiteral("Programm zur Lichtbrechung"));
     QPalette pal = palette();
@@ -173,7 +173,6 @@ void TFormBrechung::BuildPanel()
     ScrollBar1 = new TScrollBar(Qt::Horizontal, Panel2);
     place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41);
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
-    ScrollBar1->setPageStep(0);
     Lab_winkel_SB = label(Panel2, "Lab_winkel_SB", QStringLiteral("Lab_winkel_SB"), 48, 821, 152, 32, font(24));
 
     btn_loeschen = new QPushButton(QStringLiteral("Lichtstrahl löschen"), Panel2);
@@ -293,9 +292,9 @@ void TFormBrechung::FormCreate()
 void TFormBrechung::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (startRequested_)
+    if (m_startRequested)
         return;
-    startRequested_ = true;
+    m_startRequested = true;
     // Still before the window is mapped, so it appears at its final size
     // where the window system maximises it. Where nothing would (X11
     // without a window manager), the window fills the work area itself.
@@ -311,7 +310,7 @@ void TFormBrechung::showEvent(QShowEvent* event)
 
 bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !formShown_ && windowHandle()->isExposed()) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_formShown && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         RunHandler([this] { FormShow(); });
     }
@@ -327,7 +326,7 @@ void TFormBrechung::resizeEvent(QResizeEvent* event)
     // measured. While nothing but the start picture is drawn, the area is
     // measured again; once the user has drawn, or after a restore, never.
     const QSize area = Image1->DeviceSize();
-    if (formShown_ && isMaximized() && ShowsOnlyTheStartPicture() && area != QSize(fig.ZFB, fig.ZFH) &&
+    if (m_formShown && isMaximized() && ShowsOnlyTheStartPicture() && area != QSize(fig.ZFB, fig.ZFH) &&
         area.width() >= fig.ZFB && area.height() >= fig.ZFH)
         RunHandler([this] { RemeasureDrawingArea(); });
 }
@@ -347,7 +346,7 @@ void TFormBrechung::MeasureDrawingArea()
     DeriveExtents(f.ZFB, f.ZFH);
     lab_ZFbreite->setText(QString::number(f.ZFB));
     lab_ZFhoehe->setText(QString::number(f.ZFH));
-    lab_dpi->setText(QString::number(qRound(dpi_)));
+    lab_dpi->setText(QString::number(qRound(m_dpi)));
     Lab_Xmax->setText(QString::number(f.ZFB));
 }
 
@@ -366,7 +365,7 @@ void TFormBrechung::FormShow()
     TransformWCS(0);
     Lab_winkel_SB->setText(QStringLiteral("0 °"));
     ed_epsilon_->setFocus(Qt::OtherFocusReason);
-    formShown_ = true;
+    m_formShown = true;
 }
 
 void TFormBrechung::btn_EndeClick() { QApplication::quit(); }
@@ -381,9 +380,4 @@ void TFormBrechung::TransformWCS(std::uint16_t phi_grad)
     if (!fig.StartTransform && phi_grad != fig.Phi_alt)
         lab_Phi_alt->setText(QString::number(fig.Phi_alt));
     ZeichneFlaecheUndLot(canvas, phi_grad);
-}
-
-void TFormBrechung::Lot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t Phi_deg)
-{
-    ::Lot(Image1->canvas(), ZdS, ZdWE, Phi_deg);
 }
