@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make run   installs missing Debian packages, builds, starts the program
 # make test  the same set-up, then every test through CTest
 # make bench the same set-up, then the drag benchmark
@@ -12,11 +13,13 @@ JOBS ?= $(shell nproc)
 # server; the German, French and American locales the number tests switch to;
 # a session bus, the AT-SPI registry and pyatspi to read the window as a
 # screen reader does; weston, XWayland, Qt's Wayland platform and xrdb for
-# the desktops the program is started on.
+# the desktops the program is started on; dpkg-dev, lintian, appstream,
+# desktop-file-utils and man-db to build and check the Debian package.
 PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-open-sans fonts-dejavu-core \
             xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
             dbus at-spi2-core python3-pyatspi \
-            weston xwayland qt6-wayland x11-xserver-utils
+            weston xwayland qt6-wayland x11-xserver-utils \
+            dpkg-dev lintian appstream desktop-file-utils man-db
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints how fast a drag runs: the model, the strokes of one event, the
 // same strokes through QPainter's raster-op path, the floor of inverting
 // exactly the changed pixels, one whole pointer-move through the window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as it starts, reporting its first painted figure: the same
 // start sequence as the program's own entry, plus one line on standard
 // output ("first-paint") once the drawing area has been painted with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The two angle markers: from the angles, the quadrant flags and the tilt,

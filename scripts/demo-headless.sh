@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display: runs the program on a virtual X display (Xvfb with the
 # openbox window manager), walks it through three figures with real pointer
 # and key events, saves a screenshot of each and prints their paths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Angle-marker geometry: box, start and end pixels of both arcs.
 #include "arcs.h"
 #include "figure_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inverting pen: exact inversion, restore on repetition, clipping of
 // far-away ends, arcs, and the reported changed rectangles.
 #include "canvas.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a screen that the window system scales by 2 (a Wayland
 // output at 2x, simulated on the offscreen platform): the figure is drawn at
 // the full device resolution and a press lands on the device pixel under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rays and angle markers: drawing, erasing by repetition, the two flags.
 #include "arcs.h"
 #include "canvas.h"

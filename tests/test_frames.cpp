@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames, rounding rule, tilt in radians, extents, normal window bounds.
 #include "errors.h"
 #include "figure_state.h"

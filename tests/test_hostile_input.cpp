@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a user can put into the three fields, typed or pasted, and what
 // comes of it: a stored value, a message, or the conversion error, with the
 // figure left alone wherever nothing was accepted.

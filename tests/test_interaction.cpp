@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window driven with key and mouse events on a 1360 x 906 drawing
 // area: figures from the pointer, the typed angle, the tilt and the clear
 // button, and the three input fields with their filters and messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window laid out at the screen's density (the test runs once per
 // density): every caption whole, every control inside its parent and inside
 // the panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Angle texts in the general format and numbers read with a decimal comma.
 #include "errors.h"
 #include "number_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pupil at the keyboard and mouse: thousands of random events on the real
 // window. After every event the canvas must hold exactly what the figure
 // state says is drawn, no more and no less.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ray at the surface: angles, critical angle, cases, quadrants, end point.
 #include "errors.h"
 #include "figure_state.h"

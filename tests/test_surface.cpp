@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boundary line and normal: their pixels as values, and erasing by repetition.
 #include "canvas.h"
 #include "errors.h"

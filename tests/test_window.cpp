@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform: start-up, layout, first figure,
 // and the default error handler.
 #include "tform_brechung.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handlers that turn user actions into figures and stored values.
 #include "tform_brechung.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_bounds.h"
 
 NormalBounds NormalBoundsForWorkArea(std::int32_t Xmax, std::int32_t Ymax)

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The built program as a screen reader meets it: from outside the process,
 over AT-SPI, on a German desktop (Xvfb with openbox, LANG=de_DE.UTF-8).
 

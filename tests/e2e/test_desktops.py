@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The built program on the desktops a school has, each on servers this
 test starts and ends itself, started ten times in a row:
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program on a real X server (Xvfb, 1920 x 1080, 96 dpi) with a
 // window manager (openbox), driven with real pointer and key events from
 // xdotool and read back from screenshots (ImageMagick's import), the X
