@@ -12,6 +12,7 @@
 #include "figure_state.h"
 #include "frames.h"
 #include "image_area.h"
+#include "number_text.h"
 #include "qt_rasterop_canvas.h"
 #include "refraction.h"
 #include "start_times.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -62,6 +64,7 @@ using Clock = std::chrono::steady_clock;
 struct Figure {
     TPoint ein, aus;
     std::array<std::int32_t, 16> arcs;
+    double eps_ein_deg = 0, eps_aus_deg = 0;
 };
 
 struct Stats {
@@ -116,7 +119,7 @@ void ComputeFigure(const TPoint& p)
 
 Figure Remember()
 {
-    return Figure{fig.ein_B, fig.aus_B, AktuelleBoegen(fig)};
+    return Figure{fig.ein_B, fig.aus_B, AktuelleBoegen(fig), fig.eps_ein_deg, fig.eps_aus_deg};
 }
 
 // The strokes of one drag event: erase the old rays and arcs, draw the new.
@@ -281,6 +284,37 @@ int main(int argc, char** argv)
             }
     });
 
+    // The rest of what one event cannot avoid: the changed spans copied to
+    // the window's backing store, and the two angle texts drawn once each
+    // (background and glyphs) in the fields' font and size.
+    QImage backing(kWidth + 300, kHeight + 69, QImage::Format_ARGB32_Premultiplied);
+    backing.fill(Qt::white);
+    const Stats copySpans = Time(runs, floorEvents, [&] {
+        for (const auto& event : spans)
+            for (const Span& s : event) {
+                const auto* from = reinterpret_cast<const QRgb*>(plain.constScanLine(s.y));
+                auto* to = reinterpret_cast<QRgb*>(backing.scanLine(s.y + 50));
+                std::copy(from + s.from, from + s.to + 1, to + s.from);
+            }
+    });
+    QImage fieldPixels(145, 31, QImage::Format_ARGB32_Premultiplied);
+    QFont fieldFont;
+    fieldFont.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
+    fieldFont.setPixelSize(16);
+    std::vector<std::pair<QString, QString>> angleTexts;
+    for (int i = 1; i <= floorEvents; ++i)
+        angleTexts.emplace_back(QString::fromStdString(FormatGeneral(figures[i].eps_ein_deg)),
+                                QString::fromStdString(FormatGeneral(figures[i].eps_aus_deg)));
+    const Stats texts = Time(runs, floorEvents, [&] {
+        QPainter painter(&fieldPixels);
+        painter.setFont(fieldFont);
+        for (const auto& [ein, aus] : angleTexts)
+            for (const QString* text : {&ein, &aus}) {
+                painter.fillRect(fieldPixels.rect(), Qt::white);
+                painter.drawText(QPoint(3, 21), *text);
+            }
+    });
+
     // Allocations in the model and canvas path of a whole stream.
     SetupModel();
     Canvas counted(kWidth, kHeight);
@@ -313,6 +347,12 @@ int main(int argc, char** argv)
     Row("canvas, Qt raster-op", rasterOp);
     Row("floor", floor);
     Row("event", event);
+    const Stats eventFloor{floor.median + copySpans.median + texts.median, floor.low + copySpans.low + texts.low,
+                           floor.high + copySpans.high + texts.high};
+    Row("event floor", eventFloor);
+    Row("  changed pixels", floor);
+    Row("  spans to window", copySpans);
+    Row("  two angle texts", texts);
     std::printf("| %-22s | %13.3f | %24s |\n", "allocations", allocsPerEvent, "");
     auto startRow = [](const char* name, const std::vector<double>& times) {
         if (times.empty())
@@ -323,7 +363,7 @@ int main(int argc, char** argv)
     startRow("start, openbox", startOpenbox);
     startRow("start, no window mgr", startBare);
     startRow("start, weston", startWeston);
-    std::printf("\ncanvas / floor = %.2f, Qt raster-op / canvas = %.1f\n", strokes.median / floor.median,
-                rasterOp.median / strokes.median);
+    std::printf("\nevent / event floor = %.2f, canvas / floor = %.2f, Qt raster-op / canvas = %.1f\n",
+                event.median / eventFloor.median, strokes.median / floor.median, rasterOp.median / strokes.median);
     return 0;
 }

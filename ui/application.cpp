@@ -37,6 +37,26 @@ int& OwnDensityScaling(int& argc)
     return argc;
 }
 
+// Qt 6.4's AVX2 fill routine (behind QImage::fill and opaque fillRect, as
+// when a field paints its background) returns without clearing the upper
+// halves of the vector registers. Until they are cleared, every SSE
+// instruction after it pays for the dirty state: on the AMD machines
+// measured, the canvas's span loops ran about 4 times slower, some 35 us of
+// a 216 us drag event. Clearing them once per dispatched event costs a few
+// cycles; on a CPU without AVX nothing is done.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx"))) void Vzeroupper() { __builtin_ia32_vzeroupper(); }
+
+void ClearUpperVectorHalves()
+{
+    static const bool hasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+    if (hasAvx)
+        Vzeroupper();
+}
+#else
+void ClearUpperVectorHalves() {}
+#endif
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(OwnDensityScaling(argc), argv)
@@ -47,6 +67,7 @@ Application::Application(int& argc, char** argv) : QApplication(OwnDensityScalin
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    ClearUpperVectorHalves();
     // Handlers catch their own errors; this is the last line, for anything
     // thrown on a path they do not wrap.
     try {

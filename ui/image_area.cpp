@@ -7,6 +7,8 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cstring>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -113,6 +115,8 @@ void ImageArea::paintEvent(QPaintEvent* event)
         PaintScaled(painter, event->region());
         return;
     }
+    if (CopyIntoTarget(painter, event->region()))
+        return;
     const QRect picture = m_canvas ? m_canvas->image().rect() : QRect();
     // Rect by rect: a drag's region is a thin staircase along the rays,
     // much smaller than its bounding box.
@@ -124,6 +128,45 @@ void ImageArea::paintEvent(QPaintEvent* event)
         for (const QRect& rest : QRegion(dirty).subtracted(QRegion(shown)))
             painter.fillRect(rest, palette().window());
     }
+}
+
+// The fast path of a repaint: where the painter writes into a 32-bit image
+// (the window's raster backing store) at a plain offset, the changed rows
+// of the picture are copied straight into it. A drawImage under the
+// region's clip of dozens of rectangles takes Qt's slow per-span path and
+// cost a drag event about 20 us more. Anything else (a grab into a pixmap,
+// a transformed painter, a region beyond the picture) takes drawImage.
+bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
+{
+    if (!m_canvas || !painter.paintEngine())
+        return false;
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    const QImage& picture = m_canvas->image();
+    const QTransform toDevice = painter.deviceTransform();
+    const bool opaque32 = target->format() == QImage::Format_RGB32 ||
+                          target->format() == QImage::Format_ARGB32_Premultiplied ||
+                          target->format() == QImage::Format_ARGB32;
+    if (!opaque32 || target->devicePixelRatio() != 1.0 || toDevice.type() > QTransform::TxTranslate ||
+        !target->isDetached() || !picture.rect().contains(dirty.boundingRect()))
+        return false;
+    const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    const QRect inTarget = dirty.boundingRect().translated(offset);
+    if (!target->rect().contains(inTarget))
+        return false;
+    uchar* bits = target->bits();
+    const qsizetype stride = target->bytesPerLine();
+    for (const QRect& r : dirty) {
+        const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + r.left();
+            auto* to = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + r.left() + offset.x();
+            std::memcpy(to, from, bytes);
+        }
+    }
+    return true;
 }
 
 // The picture has one pixel per device pixel; Qt places each of them on its

@@ -42,6 +42,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    bool CopyIntoTarget(QPainter& painter, const QRegion& dirty);
     void PaintScaled(QPainter& painter, const QRegion& dirty);
     void MarkChanged(const QRect& band);
     void RepaintChanged();
