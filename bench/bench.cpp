@@ -83,6 +83,8 @@ Stats Time(int runs, int events, Pass pass)
 {
     std::vector<double> perEvent;
     for (int r = 0; r < runs; ++r) {
+        // As the program does before every event.
+        ClearUpperVectorHalves();
         const auto t0 = Clock::now();
         pass();
         const std::chrono::duration<double, std::micro> d = Clock::now() - t0;

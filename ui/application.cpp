@@ -37,6 +37,14 @@ int& OwnDensityScaling(int& argc)
     return argc;
 }
 
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(OwnDensityScaling(argc), argv)
+{
+    setApplicationName(QStringLiteral("lichtbrechung"));
+    setApplicationDisplayName(ApplicationTitle());
+}
+
 // Qt 6.4's AVX2 fill routine (behind QImage::fill and opaque fillRect, as
 // when a field paints its background) returns without clearing the upper
 // halves of the vector registers. Until they are cleared, every SSE
@@ -45,7 +53,11 @@ int& OwnDensityScaling(int& argc)
 // a 216 us drag event. Clearing them once per dispatched event costs a few
 // cycles; on a CPU without AVX nothing is done.
 #if defined(__x86_64__) && defined(__GNUC__)
+namespace {
+
 __attribute__((target("avx"))) void Vzeroupper() { __builtin_ia32_vzeroupper(); }
+
+}  // namespace
 
 void ClearUpperVectorHalves()
 {
@@ -56,14 +68,6 @@ void ClearUpperVectorHalves()
 #else
 void ClearUpperVectorHalves() {}
 #endif
-
-}  // namespace
-
-Application::Application(int& argc, char** argv) : QApplication(OwnDensityScaling(argc), argv)
-{
-    setApplicationName(QStringLiteral("lichtbrechung"));
-    setApplicationDisplayName(ApplicationTitle());
-}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -20,6 +20,10 @@ public:
     void ApplyVisualStyle();
 };
 
+// Clears the upper halves of the vector registers (see application.cpp for
+// why); done before every dispatched event.
+void ClearUpperVectorHalves();
+
 // The caption of the program's message boxes.
 QString ApplicationTitle();
 
