@@ -105,8 +105,10 @@ class Desktop:
         self.processes = []
         self.runtime = tempfile.mkdtemp(prefix="lb-desktop-")
         os.chmod(self.runtime, 0o700)
-        # -noreset: the server keeps the resources (Xft.dpi) when the last client goes.
-        xvfb = self.spawn(["Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", str(DPI),
+        # -noreset: the server keeps the resources (Xft.dpi) when the last
+        # client goes; -wr: a white root, so that its default stipple is not
+        # taken for a line when no window covers it.
+        xvfb = self.spawn(["Xvfb", "-displayfd", "1", "-noreset", "-wr", "-screen", "0", f"{WIDTH}x{HEIGHT}x24", "-dpi", str(DPI),
                            "-nolisten", "tcp"], stdout=subprocess.PIPE)
         self.display = ":" + xvfb.stdout.readline().decode().strip()
         self.x_env = dict(os.environ, DISPLAY=self.display)
