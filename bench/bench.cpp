@@ -18,16 +18,11 @@
 #include "start_times.h"
 #include "surface.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
