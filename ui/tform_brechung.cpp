@@ -134,6 +134,11 @@ void TFormBrechung::BuildPanel()
         // The fields paint every pixel of their rectangle; nothing behind
         // them needs repainting when a drag rewrites the angles.
         e->setAttribute(Qt::WA_OpaquePaintEvent);
+        // The text may use the pixel of margin on either side that QLineEdit
+        // keeps inside its border: 15 digits then fit at every density. Set
+        // here rather than as a style-sheet padding, which would make Qt
+        // take the field for see-through again.
+        e->setTextMargins(-1, 0, -1, 0);
         return e;
     };
 

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a drag leaves on the screen: the window's backing store after a drag
+// painted event by event must equal a full repaint of the same state, and
+// the angle fields must still behave as line edits (text, cursor,
+// text-changed signals, accessible name and value).
+#include "tform_brechung.h"
+#include "application.h"
+#include "figure_state.h"
+#include "image_area.h"
+#include "number_text.h"
+#include "tedit.h"
+#include "window_driver.h"
+
+#include <QAccessible>
+#include <QScreen>
+#include <QSignalSpy>
+
+namespace {
+
+// What the window system would show: the raster backing store as painted.
+QImage ShownWindow(QWidget* window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QString Accessible(QWidget* w, QAccessible::Text what)
+{
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(w);
+    return node ? node->text(what) : QString();
+}
+
+// Repaints every widget of the window from scratch. QWidget::repaint() of
+// the window alone would leave its opaque children (the drawing area, the
+// fields) as they are.
+void RepaintEverything(QWidget* window)
+{
+    window->update();
+    for (QWidget* w : window->findChildren<QWidget*>())
+        w->update();
+    QCoreApplication::processEvents();
+}
+
+enum class Start { Plain, AngleFieldFocused, AfterTypedAngle };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Start)
+
+class TestDragDisplay : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(RequestedLocaleIsActive());
+        QuietPlatformWarnings();
+        // A steady cursor, so two pictures of a focused field can agree.
+        QApplication::setCursorFlashTime(0);
+    }
+
+    void drag_leaves_what_a_full_repaint_draws_data()
+    {
+        QTest::addColumn<double>("n1");
+        QTest::addColumn<double>("n2");
+        QTest::addColumn<Start>("start");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        // Positions as fractions of the drawing area, in thousandths.
+        QTest::newRow("across both media") << 1.0 << 1.5 << Start::Plain << QPoint(50, 40) << QPoint(950, 930);
+        QTest::newRow("total reflection from below") << 1.5 << 1.0 << Start::Plain << QPoint(30, 980) << QPoint(700, 520);
+        QTest::newRow("long angles, then the normal") << 1.0 << 1.33 << Start::Plain << QPoint(80, 100)
+                                                      << QPoint(500, 100);
+        QTest::newRow("angle field has the focus") << 1.0 << 2.4 << Start::AngleFieldFocused << QPoint(990, 20)
+                                                   << QPoint(10, 300);
+        QTest::newRow("after a typed angle") << 1.2 << 1.7 << Start::AfterTypedAngle << QPoint(400, 60)
+                                             << QPoint(620, 900);
+    }
+    void drag_leaves_what_a_full_repaint_draws()
+    {
+        QFETCH(double, n1);
+        QFETCH(double, n2);
+        QFETCH(Start, start);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+
+        std::unique_ptr<TFormBrechung> form = ShowForm();
+        QVERIFY(form);
+        fig.n1 = n1;
+        fig.n2 = n2;
+        if (start == Start::AngleFieldFocused)
+            form->ed_epsilon->setFocus(Qt::MouseFocusReason);
+        if (start == Start::AfterTypedAngle) {
+            form->ed_epsilon->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(form->ed_epsilon, QStringLiteral("37,5"));
+            QTest::keyClick(form->ed_epsilon, Qt::Key_Return);
+        }
+        QCoreApplication::processEvents();
+
+        ImageArea* area = form->Image1;
+        auto at = [&](QPoint thousandths, double t) {
+            const double x = (from.x() + t * (thousandths.x() - from.x())) * (area->width() - 1) / 1000.0;
+            const double y = (from.y() + t * (thousandths.y() - from.y())) * (area->height() - 1) / 1000.0;
+            return QPoint(qRound(x), qRound(y));
+        };
+        const QString einBefore = form->ed_epsilon->text(), ausBefore = form->ed_epsilon_->text();
+        QSignalSpy einChanged(form->ed_epsilon, &QLineEdit::textChanged);
+        QSignalSpy ausChanged(form->ed_epsilon_, &QLineEdit::textChanged);
+
+        // Each event painted before the next, as on a screen.
+        const int steps = 60;
+        QStringList einTexts, ausTexts;
+        SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, at(to, 0));
+        QCoreApplication::processEvents();
+        einTexts << form->ed_epsilon->text();
+        ausTexts << form->ed_epsilon_->text();
+        for (int i = 1; i <= steps; ++i) {
+            SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier,
+                      at(to, double(i) / steps));
+            QCoreApplication::processEvents();
+            einTexts << form->ed_epsilon->text();
+            ausTexts << form->ed_epsilon_->text();
+        }
+        if (start == Start::Plain && from.x() == 80) {
+            // On the normal itself: a one-digit angle after fifteen digits.
+            SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(fig.x0, fig.y0 / 3));
+            QCoreApplication::processEvents();
+            QCOMPARE(form->ed_epsilon->text(), QStringLiteral("0"));
+            einTexts << form->ed_epsilon->text();
+            ausTexts << form->ed_epsilon_->text();
+        }
+        SendMouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                  at(to, 1));
+        QCoreApplication::processEvents();
+
+        const QImage afterDrag = ShownWindow(form.get());
+        RepaintEverything(form.get());
+        const QImage repainted = ShownWindow(form.get());
+        QVERIFY(!afterDrag.isNull());
+        if (afterDrag != repainted) {
+            afterDrag.save(QStringLiteral("drag-display-after-drag.png"));
+            repainted.save(QStringLiteral("drag-display-repainted.png"));
+        }
+        QVERIFY2(afterDrag == repainted, "the drag left pixels a full repaint draws differently");
+
+        // The shown texts are the model's angles in the program's number text.
+        QCOMPARE(form->ed_epsilon->text(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
+        QCOMPARE(form->ed_epsilon_->text(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        QCOMPARE(form->ed_epsilon->cursorPosition(), 0);
+        QCOMPARE(form->ed_epsilon_->cursorPosition(), 0);
+        QVERIFY(form->ed_epsilon_->isReadOnly());
+
+        // Every change announced once, as a line edit does.
+        auto changes = [](const QStringList& texts, QString before) {
+            int n = 0;
+            for (const QString& t : texts) {
+                n += t != before;
+                before = t;
+            }
+            return n;
+        };
+        const int einChanges = changes(einTexts, einBefore);
+        const int ausChanges = changes(ausTexts, ausBefore);
+        QVERIFY(einChanges > steps / 2);
+        QCOMPARE(einChanged.count(), einChanges);
+        QCOMPARE(ausChanged.count(), ausChanges);
+        QCOMPARE(einChanged.last().first().toString(), form->ed_epsilon->text());
+
+        // A screen reader reads the same values.
+        QCOMPARE(Accessible(form->ed_epsilon, QAccessible::Value), form->ed_epsilon->text());
+        QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Value), form->ed_epsilon_->text());
+        QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Name), QStringLiteral("Brechungswinkel in Grad"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    app.ApplyVisualStyle();
+    TestDragDisplay test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_drag_display.moc"
