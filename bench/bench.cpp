@@ -247,6 +247,19 @@ int main(int argc, char** argv)
     }
     const int runs = 15;
     const std::vector<TPoint> stream = DragStream();
+    // "bench canvas" runs only the strokes of the stream, for profiling them.
+    if (argc > 1 && QByteArray(argv[1]) == "canvas") {
+        SetupModel();
+        std::vector<Figure> figures;
+        for (const TPoint& p : stream) {
+            ComputeFigure(p);
+            figures.push_back(Remember());
+        }
+        Canvas canvas(kWidth, kHeight);
+        SetzeInvertierStift(canvas);
+        Row("canvas", Time(runs, kEvents - 1, [&] { StrokeStream(canvas, figures); }));
+        return 0;
+    }
 
     SetupModel();
     const Stats model = Time(runs, kEvents, [&] {

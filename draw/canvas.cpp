@@ -86,7 +86,8 @@ double Cross(double ax, double ay, double bx, double by) { return ax * by - ay *
 
 }  // namespace
 
-Canvas::Canvas(int width, int height) : m_image(width, height, QImage::Format_RGB32)
+Canvas::Canvas(int width, int height)
+    : m_image(width, height, QImage::Format_RGB32), m_width(m_image.width()), m_height(m_image.height())
 {
     m_image.fill(Qt::white);
 }
@@ -104,33 +105,29 @@ void Canvas::MoveTo(std::int32_t x, std::int32_t y)
     m_posY = y;
 }
 
+void Canvas::ForgetChangedSpans(std::size_t count)
+{
+    m_changed.erase(m_changed.begin(), m_changed.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_changed.size())));
+}
+
 void Canvas::BeginStroke()
 {
     // Detaches once per stroke, so a copy someone holds is never painted on.
     m_bits = m_image.bits();
     m_stride = m_image.bytesPerLine();
-    m_bandLeft = m_image.width();
-    m_bandRight = -1;
-    m_band = -1;
+    m_changedAtStrokeStart = m_changed.size();
 }
 
-void Canvas::EndStroke() { FlushBand(); }
-
-void Canvas::FlushBand()
+void Canvas::EndStroke()
 {
-    if (m_bandRight >= m_bandLeft && m_listener) {
-        const int top = m_band * kBandRows;
-        const int bottom = std::min(top + kBandRows, m_image.height()) - 1;
-        m_listener(QRect(QPoint(m_bandLeft, top), QPoint(m_bandRight, bottom)));
-    }
-    m_bandLeft = m_image.width();
-    m_bandRight = -1;
+    if (m_changed.size() > m_changedAtStrokeStart && m_listener)
+        m_listener();
 }
 
 void Canvas::PaintSpan(int y, double lo, double hi)
 {
-    const double last = m_image.width() - 1;
-    if (!(lo <= hi) || hi < 0.0 || lo > last || y < 0 || y >= m_image.height())
+    const double last = m_width - 1;
+    if (!(lo <= hi) || hi < 0.0 || lo > last || y < 0 || y >= m_height)
         return;
     const int from = static_cast<int>(std::ceil(std::max(lo, 0.0)));
     const int to = static_cast<int>(std::floor(std::min(hi, last)));
@@ -144,12 +141,8 @@ void Canvas::PaintSpan(int y, double lo, double hi)
     } else {
         std::fill(row + from, row + to + 1, m_penColor | 0xFF000000u);
     }
-    if (y / kBandRows != m_band) {
-        FlushBand();
-        m_band = y / kBandRows;
-    }
-    m_bandLeft = std::min(m_bandLeft, from);
-    m_bandRight = std::max(m_bandRight, to);
+    if (m_listener)
+        m_changed.push_back({y, from, to});
 }
 
 // A pixel (whose centre is its integer coordinate) is covered when its
@@ -167,7 +160,7 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
     // of the whole segment.
     const double m = r + 2.0;
     double t0, t1;
-    if (!ClipSegment(x1, y1, x2, y2, -m, -m, m_image.width() - 1 + m, m_image.height() - 1 + m, t0, t1))
+    if (!ClipSegment(x1, y1, x2, y2, -m, -m, m_width - 1 + m, m_height - 1 + m, t0, t1))
         return;
     const double dx = x2 - x1, dy = y2 - y1;
     const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
@@ -183,7 +176,7 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
 
     BeginStroke();
     const int yFirst = std::max(0, static_cast<int>(std::ceil(std::min(ay, by) - r)));
-    const int yLast = std::min(m_image.height() - 1, static_cast<int>(std::floor(std::max(ay, by) + r)));
+    const int yLast = std::min(m_height - 1, static_cast<int>(std::floor(std::max(ay, by) + r)));
     for (int py = yFirst; py <= yLast; ++py) {
         const double h = py - ay;
         Interval band;
@@ -232,10 +225,10 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
 
     BeginStroke();
     // Clamped as doubles first: a box far outside must not overflow the int.
-    const double lastRow = m_image.height() - 1;
+    const double lastRow = m_height - 1;
     const int yFirst = static_cast<int>(std::ceil(std::clamp(cy - b - r, -1.0, lastRow + 1.0)));
     const int yLast = static_cast<int>(std::floor(std::clamp(cy + b + r, -1.0, lastRow + 1.0)));
-    for (int py = std::max(yFirst, 0); py <= std::min(yLast, m_image.height() - 1); ++py) {
+    for (int py = std::max(yFirst, 0); py <= std::min(yLast, m_height - 1); ++py) {
         const Interval outer = EllipseRow(cx, cy, a + r, b + r, py);
         if (outer.empty())
             continue;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The drawing surface of the figure: a white picture with a pen that can
 // invert. A stroke covers the pixels whose centres lie within half the pen
@@ -21,8 +22,8 @@ public:
     Canvas(int width, int height);
 
     const QImage& image() const { return m_image; }
-    int width() const { return m_image.width(); }
-    int height() const { return m_image.height(); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
     // Device pixels per pixel of the window the picture is shown in.
     void SetDevicePixelRatio(qreal ratio) { m_image.setDevicePixelRatio(ratio); }
@@ -36,22 +37,29 @@ public:
     void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
              std::int32_t Y3, std::int32_t X4, std::int32_t Y4);
 
-    // Changed pixels are reported in bands of this many rows: every reported
-    // rectangle starts on a multiple of it and ends at the band's last row
-    // (or the picture's), so a long diagonal repaints a thin staircase.
-    static constexpr int kBandRows = 32;
+    // A run of changed pixels on one row, columns from..to inclusive.
+    struct Span {
+        int y, from, to;
+    };
 
-    // Told, band by band, the rectangles of what a stroke changed.
-    void SetChangeListener(std::function<void(const QRect&)> listener) { m_listener = std::move(listener); }
+    // Told after each stroke that changed pixels. While a listener is set,
+    // the changed spans are also kept, in the order they were painted,
+    // until the owner forgets them.
+    void SetChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
+    const std::vector<Span>& ChangedSpans() const { return m_changed; }
+    // Forgets the first `count` kept spans.
+    void ForgetChangedSpans(std::size_t count);
 
 private:
     void BeginStroke();
     void EndStroke();
     // Changes the pixels of row y whose centres lie in [lo, hi].
     void PaintSpan(int y, double lo, double hi);
-    void FlushBand();
 
     QImage m_image;
+    // The picture's size and rows, read once: the span loop needs them for
+    // every row it paints.
+    int m_width = 0, m_height = 0;
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     QRgb m_penColor = qRgb(0, 0, 0);
@@ -59,7 +67,7 @@ private:
     PenMode m_penMode = PenMode::Copy;
     std::int32_t m_posX = 0;
     std::int32_t m_posY = 0;
-    // The band of rows being stroked and its changed columns.
-    int m_band = -1, m_bandLeft = 0, m_bandRight = -1;
-    std::function<void(const QRect&)> m_listener;
+    std::vector<Span> m_changed;
+    std::size_t m_changedAtStrokeStart = 0;
+    std::function<void()> m_listener;
 };

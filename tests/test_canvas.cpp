@@ -202,33 +202,65 @@ private slots:
         QVERIFY(c.image() == before);
     }
 
-    void reports_the_changed_rectangle()
+    // One stroke changes each of its pixels once, so the kept spans are
+    // exactly the pixels that differ afterwards.
+    void keeps_exactly_the_changed_spans_data()
+    {
+        QTest::addColumn<int>("stroke");
+        QTest::newRow("steep line") << 0;
+        QTest::newRow("shallow line") << 1;
+        QTest::newRow("line leaving the picture") << 2;
+        QTest::newRow("arc of a quarter") << 3;
+        QTest::newRow("arc of three quarters, clipped") << 4;
+    }
+    void keeps_exactly_the_changed_spans()
+    {
+        QFETCH(int, stroke);
+        Canvas c = MakeCanvas();
+        int told = 0;
+        c.SetChangeListener([&] { ++told; });
+        const QImage before = c.image().copy();
+        switch (stroke) {
+        case 0: c.MoveTo(30, 5); c.LineTo(45, 110); break;
+        case 1: c.MoveTo(3, 20); c.LineTo(190, 31); break;
+        case 2: c.MoveTo(150, 60); c.LineTo(400, -90); break;
+        case 3: c.Arc(100, 10, 160, 70, 160, 40, 130, 10); break;
+        case 4: c.Arc(-20, 60, 80, 160, 80, 110, 30, 160); break;
+        }
+        QCOMPARE(told, 1);
+        QImage marked = before.copy();
+        for (const Canvas::Span& s : c.ChangedSpans())
+            for (int x = s.from; x <= s.to; ++x) {
+                auto* row = reinterpret_cast<QRgb*>(marked.scanLine(s.y));
+                QVERIFY2(row[x] == before.pixel(x, s.y), "a pixel kept twice");
+                row[x] = c.image().pixel(x, s.y);
+            }
+        QVERIFY(!c.ChangedSpans().empty());
+        QVERIFY(marked == c.image());
+
+        c.ForgetChangedSpans(c.ChangedSpans().size());
+        QVERIFY(c.ChangedSpans().empty());
+    }
+
+    void keeps_no_spans_without_a_listener()
     {
         Canvas c = MakeCanvas();
-        QRect reported;
-        c.SetChangeListener([&](const QRect& r) { reported |= r; });
-        const QImage before = c.image().copy();
         c.MoveTo(30, 20);
         c.LineTo(90, 70);
-        c.Arc(100, 10, 160, 70, 160, 40, 130, 10);
-        const QRect changed = ChangedBounds(before, c.image());
-        QVERIFY(!changed.isEmpty());
-        QVERIFY2(reported.contains(changed), qPrintable(QStringLiteral("reported %1,%2 %3x%4")
-                                                            .arg(reported.x()).arg(reported.y())
-                                                            .arg(reported.width()).arg(reported.height())));
-        QVERIFY(reported.width() < 200 || reported.height() < 120);  // not the whole picture
+        QVERIFY(c.ChangedSpans().empty());
     }
 
     void nothing_reported_for_a_line_wholly_outside()
     {
         Canvas c = MakeCanvas();
         int calls = 0;
-        c.SetChangeListener([&](const QRect&) { ++calls; });
+        c.SetChangeListener([&] { ++calls; });
         const QImage before = c.image().copy();
         c.MoveTo(-500, -500);
         c.LineTo(-100, -900);
         QVERIFY(c.image() == before);
         QCOMPARE(calls, 0);
+        QVERIFY(c.ChangedSpans().empty());
     }
 };
 

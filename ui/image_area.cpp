@@ -12,6 +12,16 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+namespace {
+
+// Rows per band of a repaint request: a long diagonal asks for a thin
+// staircase of rectangles, few enough for Qt's region arithmetic.
+constexpr int kBandRows = 32;
+// Changed spans kept for a repaint at most (about 3 MB).
+constexpr std::size_t kMostKeptSpans = std::size_t{1} << 18;
+
+}  // namespace
+
 ImageArea::ImageArea(QWidget* parent) : QWidget(parent)
 {
     setCursor(Qt::CrossCursor);
@@ -28,7 +38,7 @@ Canvas& ImageArea::canvas()
         const QSize size = DeviceSize();
         m_canvas = std::make_unique<Canvas>(size.width(), size.height());
         m_canvas->SetDevicePixelRatio(devicePixelRatioF());
-        m_canvas->SetChangeListener([this](const QRect& changed) { MarkChanged(changed); });
+        m_canvas->SetChangeListener([this] { CanvasChanged(); });
         update();
     }
     return *m_canvas;
@@ -37,7 +47,8 @@ Canvas& ImageArea::canvas()
 void ImageArea::DropCanvas()
 {
     m_canvas.reset();
-    m_changedBands.clear();
+    m_requested = QRegion();
+    m_requestedSpans = 0;
     update();
 }
 
@@ -55,13 +66,20 @@ QPoint ImageArea::DevicePixel(const QPointF& position) const
     return QPoint(qFloor(position.x() * ratio), qFloor(position.y() * ratio));
 }
 
-void ImageArea::MarkChanged(const QRect& band)
+void ImageArea::CanvasChanged()
 {
-    const auto index = static_cast<std::size_t>(band.top() / Canvas::kBandRows);
+    if (!m_repaintPending) {
+        m_repaintPending = true;
+        QMetaObject::invokeMethod(this, [this] { RepaintChanged(); }, Qt::QueuedConnection);
+    }
+}
+
+void ImageArea::AddToBand(int band, int from, int to)
+{
+    const auto index = static_cast<std::size_t>(band);
     if (index >= m_changedBands.size())
         m_changedBands.resize(index + 1);
     auto& ranges = m_changedBands[index];
-    int from = band.left(), to = band.right();
     for (auto it = ranges.begin(); it != ranges.end();) {
         if (it->second + 1 < from || to + 1 < it->first) {
             ++it;
@@ -72,24 +90,51 @@ void ImageArea::MarkChanged(const QRect& band)
         it = ranges.erase(it);
     }
     ranges.emplace_back(from, to);
-    if (!m_repaintPending) {
-        m_repaintPending = true;
-        QMetaObject::invokeMethod(this, [this] { RepaintChanged(); }, Qt::QueuedConnection);
-    }
 }
 
 void ImageArea::RepaintChanged()
 {
     m_repaintPending = false;
+    if (!m_canvas)
+        return;
+    // The new spans, gathered per band of rows; a stroke's consecutive rows
+    // touch, so they first merge into one run.
+    const std::vector<Canvas::Span>& spans = m_canvas->ChangedSpans();
+    int band = -1, from = 0, to = -1;
+    for (std::size_t i = m_requestedSpans; i < spans.size(); ++i) {
+        const Canvas::Span& s = spans[i];
+        const int b = s.y / kBandRows;
+        if (b == band && s.from <= to + 1 && from <= s.to + 1) {
+            from = std::min(from, s.from);
+            to = std::max(to, s.to);
+            continue;
+        }
+        if (band >= 0)
+            AddToBand(band, from, to);
+        band = b;
+        from = s.from;
+        to = s.to;
+    }
+    if (band >= 0)
+        AddToBand(band, from, to);
+    m_requestedSpans = spans.size();
+    if (m_requestedSpans > kMostKeptSpans) {
+        // Nothing has been painted for a long while (a window that is not
+        // shown): the next repaint copies its whole region instead.
+        m_canvas->ForgetChangedSpans(m_requestedSpans);
+        m_requestedSpans = 0;
+        m_spansComplete = false;
+    }
+
     m_changedRects.clear();
-    const int rows = m_canvas ? m_canvas->height() : height();
+    const int rows = m_canvas->height();
     for (std::size_t i = 0; i < m_changedBands.size(); ++i) {
         auto& ranges = m_changedBands[i];
         std::sort(ranges.begin(), ranges.end());
-        const int top = static_cast<int>(i) * Canvas::kBandRows;
-        const int bottom = std::min(top + Canvas::kBandRows, rows) - 1;
-        for (const auto& [from, to] : ranges)
-            m_changedRects.emplace_back(QPoint(from, top), QPoint(to, bottom));
+        const int top = static_cast<int>(i) * kBandRows;
+        const int bottom = std::min(top + kBandRows, rows) - 1;
+        for (const auto& [left, right] : ranges)
+            m_changedRects.emplace_back(QPoint(left, top), QPoint(right, bottom));
         ranges.clear();
     }
     // Banded, sorted and disjoint, as QRegion::setRects needs them.
@@ -105,22 +150,33 @@ void ImageArea::RepaintChanged()
     } else {
         region.setRects(m_changedRects.data(), static_cast<int>(m_changedRects.size()));
     }
+    m_requested += region;
     update(region);
 }
 
 void ImageArea::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    if (devicePixelRatioF() != 1.0) {
-        PaintScaled(painter, event->region());
-        return;
+    {
+        QPainter painter(this);
+        if (devicePixelRatioF() != 1.0)
+            PaintScaled(painter, event->region());
+        else if (!CopyIntoTarget(painter, event->region()))
+            PaintRegion(painter, event->region());
     }
-    if (CopyIntoTarget(painter, event->region()))
-        return;
+    // What was asked for is shown now.
+    if (m_canvas)
+        m_canvas->ForgetChangedSpans(m_requestedSpans);
+    m_requestedSpans = 0;
+    m_requested = QRegion();
+    m_spansComplete = true;
+}
+
+void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
+{
     const QRect picture = m_canvas ? m_canvas->image().rect() : QRect();
     // Rect by rect: a drag's region is a thin staircase along the rays,
     // much smaller than its bounding box.
-    for (const QRect& dirty : event->region()) {
+    for (const QRect& dirty : region) {
         const QRect shown = dirty.intersected(picture);
         if (!shown.isEmpty())
             painter.drawImage(shown, m_canvas->image(), shown);
@@ -158,14 +214,24 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
         return false;
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();
-    for (const QRect& r : dirty) {
-        const std::size_t bytes = static_cast<std::size_t>(r.width()) * sizeof(QRgb);
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + r.left();
-            auto* to = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + r.left() + offset.x();
-            std::memcpy(to, from, bytes);
-        }
+    auto copy = [&](int y, int from, int to) {
+        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + from;
+        auto* destination = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + from + offset.x();
+        std::memcpy(destination, source, static_cast<std::size_t>(to - from + 1) * sizeof(QRgb));
+    };
+    // A repaint that is exactly the one asked for needs only the changed
+    // spans: the rest of its bands already shows the picture. Not where the
+    // target has an alpha channel, which the window system may clear
+    // before each paint.
+    if (target->format() == QImage::Format_RGB32 && m_spansComplete && dirty == m_requested) {
+        const std::vector<Canvas::Span>& spans = m_canvas->ChangedSpans();
+        for (std::size_t i = 0; i < m_requestedSpans; ++i)
+            copy(spans[i].y, spans[i].from, spans[i].to);
+        return true;
     }
+    for (const QRect& r : dirty)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            copy(y, r.left(), r.right());
     return true;
 }
 

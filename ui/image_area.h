@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 #include <memory>
@@ -44,14 +45,22 @@ protected:
 private:
     bool CopyIntoTarget(QPainter& painter, const QRegion& dirty);
     void PaintScaled(QPainter& painter, const QRegion& dirty);
-    void MarkChanged(const QRect& band);
+    void PaintRegion(QPainter& painter, const QRegion& region);
+    void CanvasChanged();
     void RepaintChanged();
+    void AddToBand(int band, int from, int to);
 
     std::unique_ptr<Canvas> m_canvas;
-    // What changed since the last repaint request: for each band of rows its
-    // disjoint column ranges. Collected so that a drag event, with dozens of
-    // changed bands, asks for one repaint of one region.
+    // What a repaint has been asked for and not yet painted: the region
+    // given to Qt and how many of the canvas's changed spans it covers.
+    // Qt gets the changes as bands of rows (a drag's few dozen rectangles
+    // instead of a thousand spans); the repaint copies only the spans.
+    QRegion m_requested;
+    std::size_t m_requestedSpans = 0;
+    // False once kept spans were given up; the next repaint copies all.
+    bool m_spansComplete = true;
+    bool m_repaintPending = false;
+    // Per band of rows, its disjoint column ranges; reused between repaints.
     std::vector<std::vector<std::pair<int, int>>> m_changedBands;
     std::vector<QRect> m_changedRects;
-    bool m_repaintPending = false;
 };
