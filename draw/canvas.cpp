@@ -84,6 +84,38 @@ bool ClipSegment(double x1, double y1, double x2, double y2, double left, double
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+// How far up and down (y-up, from the centre) the ring between the ellipses
+// with semi-axes a - r, b - r and a + r, b + r reaches within the sector
+// from the radial s counter-clockwise to the radial e: at the ends of both
+// radials on both ellipses (at the centre where the inner one vanishes),
+// and at the top and bottom of each ellipse where the sector holds them.
+Interval SectorReach(double a, double b, double r, double sx, double sy, double ex, double ey, bool narrow)
+{
+    auto holds = [&](double u, double v) {
+        const bool afterStart = Cross(sx, sy, u, v) >= 0.0, beforeEnd = Cross(u, v, ex, ey) >= 0.0;
+        return narrow ? afterStart && beforeEnd : afterStart || beforeEnd;
+    };
+    Interval reach{kInf, -kInf};
+    auto take = [&](double v) {
+        reach.lo = std::min(reach.lo, v);
+        reach.hi = std::max(reach.hi, v);
+    };
+    for (const double grow : {r, -r}) {
+        const double semiX = a + grow, semiY = b + grow;
+        if (semiX <= 0.0 || semiY <= 0.0) {
+            take(0.0);
+            continue;
+        }
+        take(sy / std::hypot(sx / semiX, sy / semiY));
+        take(ey / std::hypot(ex / semiX, ey / semiY));
+        if (holds(0.0, 1.0))
+            take(semiY);
+        if (holds(0.0, -1.0))
+            take(-semiY);
+    }
+    return reach;
+}
+
 }  // namespace
 
 Canvas::Canvas(int width, int height)
@@ -124,13 +156,16 @@ void Canvas::EndStroke()
         m_listener();
 }
 
-void Canvas::PaintSpan(int y, double lo, double hi)
+inline void Canvas::PaintSpan(int y, double lo, double hi)
 {
     const double last = m_width - 1;
     if (!(lo <= hi) || hi < 0.0 || lo > last || y < 0 || y >= m_height)
         return;
-    const int from = static_cast<int>(std::ceil(std::max(lo, 0.0)));
-    const int to = static_cast<int>(std::floor(std::min(hi, last)));
+    // Both ends lie in [0, last] here, where truncation is the floor.
+    const double first = std::max(lo, 0.0);
+    int from = static_cast<int>(first);
+    from += from < first;
+    const int to = static_cast<int>(std::min(hi, last));
     if (from > to)
         return;
     auto* row = reinterpret_cast<QRgb*>(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride);
@@ -224,10 +259,18 @@ void Canvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t
     const bool narrow = Cross(sx, sy, ex, ey) > 0.0;
 
     BeginStroke();
+    double top = cy - b - r, bottom = cy + b + r;
+    if (!whole) {
+        // Only the rows the arc itself reaches, and two more against
+        // rounding: a short arc of a large ellipse skips most of the rows.
+        const Interval reach = SectorReach(a, b, r, sx, sy, ex, ey, narrow);
+        top = std::max(top, cy - reach.hi - 2.0);
+        bottom = std::min(bottom, cy - reach.lo + 2.0);
+    }
     // Clamped as doubles first: a box far outside must not overflow the int.
     const double lastRow = m_height - 1;
-    const int yFirst = static_cast<int>(std::ceil(std::clamp(cy - b - r, -1.0, lastRow + 1.0)));
-    const int yLast = static_cast<int>(std::floor(std::clamp(cy + b + r, -1.0, lastRow + 1.0)));
+    const int yFirst = static_cast<int>(std::ceil(std::clamp(top, -1.0, lastRow + 1.0)));
+    const int yLast = static_cast<int>(std::floor(std::clamp(bottom, -1.0, lastRow + 1.0)));
     for (int py = std::max(yFirst, 0); py <= std::min(yLast, m_height - 1); ++py) {
         const Interval outer = EllipseRow(cx, cy, a + r, b + r, py);
         if (outer.empty())

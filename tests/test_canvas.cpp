@@ -183,6 +183,59 @@ private slots:
         QVERIFY(!IsBlack(img, 100, 99));  // bottom not stroked
     }
 
+    // With radials along the axes the sector is exact, so an arc must be
+    // the whole ring's pixels that lie in the sector: no row missing, also
+    // where the arc skips the rows it cannot reach.
+    void arc_is_the_ring_within_its_sector_data()
+    {
+        QTest::addColumn<QRect>("box");
+        QTest::addColumn<QPoint>("start");  // radial directions, y up
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<int>("pen");
+        const QRect circle(40, 10, 100, 100), flat(20, 40, 160, 30), thin(90, 5, 2, 110);
+        QTest::newRow("upper right quarter") << circle << QPoint(1, 0) << QPoint(0, 1) << 3;
+        QTest::newRow("lower left quarter") << circle << QPoint(-1, 0) << QPoint(0, -1) << 3;
+        QTest::newRow("upper half") << flat << QPoint(1, 0) << QPoint(-1, 0) << 3;
+        QTest::newRow("lower half") << flat << QPoint(-1, 0) << QPoint(1, 0) << 5;
+        QTest::newRow("three quarters") << circle << QPoint(0, 1) << QPoint(1, 0) << 3;
+        QTest::newRow("three quarters, wide pen") << circle << QPoint(-1, 0) << QPoint(0, -1) << 7;
+        QTest::newRow("left half of a thin ellipse") << thin << QPoint(0, 1) << QPoint(0, -1) << 3;
+        QTest::newRow("quarter, no inner ellipse") << QRect(60, 30, 4, 60) << QPoint(0, -1) << QPoint(1, 0) << 6;
+        QTest::newRow("quarter beyond the top") << QRect(30, -70, 140, 140) << QPoint(-1, 0) << QPoint(0, -1) << 3;
+    }
+    void arc_is_the_ring_within_its_sector()
+    {
+        QFETCH(QRect, box);
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, end);
+        QFETCH(int, pen);
+        QVERIFY(box.width() % 2 == 0 && box.height() % 2 == 0);
+        const int x1 = box.left(), y1 = box.top(), x2 = box.left() + box.width(), y2 = box.top() + box.height();
+        const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;
+        // Even box sizes: the centre is a pixel, the radials lie on the axes.
+        auto radial = [&](QPoint d) { return QPoint(int(cx) + 50 * d.x(), int(cy) - 50 * d.y()); };
+        Canvas arc = MakeCanvas(), ring = MakeCanvas();
+        arc.SetPen(qRgb(0, 0, 0), pen, Canvas::PenMode::NotXor);
+        ring.SetPen(qRgb(0, 0, 0), pen, Canvas::PenMode::NotXor);
+        const QPoint s = radial(start), e = radial(end);
+        arc.Arc(x1, y1, x2, y2, s.x(), s.y(), e.x(), e.y());
+        ring.Arc(x1, y1, x2, y2, s.x(), s.y(), s.x(), s.y());
+
+        auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+        const bool narrow = cross(start.x(), start.y(), end.x(), end.y()) > 0;
+        QImage expected = MakeCanvas().image();
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const double u = x - cx, v = cy - y;
+                const bool afterStart = cross(start.x(), start.y(), u, v) >= 0;
+                const bool beforeEnd = cross(u, v, end.x(), end.y()) >= 0;
+                if (narrow ? afterStart && beforeEnd : afterStart || beforeEnd)
+                    expected.setPixel(x, y, ring.image().pixel(x, y));
+            }
+        QVERIFY(expected != MakeCanvas().image());
+        QVERIFY(arc.image() == expected);
+    }
+
     void arc_box_corners_in_any_order()
     {
         Canvas a = MakeCanvas(), b = MakeCanvas();
