@@ -171,6 +171,58 @@ private slots:
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Value), form->ed_epsilon_->text());
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Name), QStringLiteral("Brechungswinkel in Grad"));
     }
+
+    // The quick way of painting a field must give QLineEdit's own pixels,
+    // wherever it is taken.
+    void quick_paint_matches_the_line_edit_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("quick");
+        const QString in = QStringLiteral("ed_epsilon"), out = QStringLiteral("ed_epsilon_");
+        QTest::newRow("angle") << in << QStringLiteral("42,6580078542391") << false << true;
+        QTest::newRow("zero") << in << QStringLiteral("0") << false << true;
+        QTest::newRow("exponent") << out << QStringLiteral("-3,5E-7") << false << true;
+        QTest::newRow("fifteen digits") << out << QStringLiteral("89,9999999999999") << false << true;
+        QTest::newRow("wider than the field") << out << QStringLiteral("1234567890,123456789012345") << false << true;
+        QTest::newRow("read-only field focused") << out << QStringLiteral("17,25") << true << true;
+        QTest::newRow("index field") << QStringLiteral("ed_n_oben") << QStringLiteral("1,33") << false << true;
+        QTest::newRow("plus and full stop") << QStringLiteral("ed_n_unten") << QStringLiteral("1.5E+3") << false << true;
+        QTest::newRow("field being edited") << in << QStringLiteral("12,5") << true << false;
+        QTest::newRow("not a number") << in << QStringLiteral("Winkel") << false << false;
+        QTest::newRow("empty") << out << QString() << false << false;
+    }
+    void quick_paint_matches_the_line_edit()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, focused);
+        QFETCH(bool, quick);
+        std::unique_ptr<TFormBrechung> form = ShowForm();
+        QVERIFY(form);
+        auto* edit = form->findChild<TEdit*>(field);
+        QVERIFY(edit);
+        edit->setText(text);
+        edit->setCursorPosition(0);
+        if (focused) {
+            edit->setFocus(Qt::OtherFocusReason);
+            QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+        }
+        QCoreApplication::processEvents();
+
+        const QImage quickly = edit->grab().toImage();
+        QCOMPARE(edit->PaintedQuickly(), quick);
+        TEdit::SetQuickPaint(false);
+        const QImage byLineEdit = edit->grab().toImage();
+        TEdit::SetQuickPaint(true);
+        QVERIFY(!edit->PaintedQuickly());
+        if (quickly != byLineEdit) {
+            quickly.save(QStringLiteral("quick-paint-%1.png").arg(QTest::currentDataTag()));
+            byLineEdit.save(QStringLiteral("line-edit-paint-%1.png").arg(QTest::currentDataTag()));
+        }
+        QVERIFY(quickly == byLineEdit);
+    }
 };
 
 int main(int argc, char** argv)

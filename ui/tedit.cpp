@@ -6,10 +6,12 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QStyleOptionFrame>
 
 namespace {
 
 bool takingFocusBack = false;
+bool quickPaint = true;
 
 // Focus moved by the user or the program from one control to another, as
 // opposed to the window losing or regaining activation (a message box, a
@@ -95,4 +97,31 @@ void TEdit::TakeFocusBack()
     takingFocusBack = true;
     setFocus(Qt::OtherFocusReason);
     takingFocusBack = false;
+}
+
+void TEdit::SetQuickPaint(bool enabled) { quickPaint = enabled; }
+
+void TEdit::paintEvent(QPaintEvent* event)
+{
+    // A number shown without a cursor is painted from the panel picture and
+    // the glyph table; anything else (typing, a selection) by QLineEdit.
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    m_paintedQuickly = quickPaint && m_quickPainter.Paint(*this, panel);
+    if (!m_paintedQuickly)
+        QLineEdit::paintEvent(event);
+}
+
+void TEdit::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+        m_quickPainter.Invalidate();
+        break;
+    default:
+        break;
+    }
+    QLineEdit::changeEvent(event);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "quick_field_painter.h"
+
 #include <QLineEdit>
 
 #include <functional>
@@ -24,10 +26,21 @@ public:
     // focus loss this causes in another field is not that field's exit.
     void TakeFocusBack();
 
+    // Whether the last paint took the quick way (for tests), and a switch
+    // for all fields (tests compare both ways).
+    bool PaintedQuickly() const { return m_paintedQuickly; }
+    static void SetQuickPaint(bool enabled);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QuickFieldPainter m_quickPainter;
+    bool m_paintedQuickly = false;
 };
