@@ -78,9 +78,18 @@ void TFormBrechung::BindHandlers()
     ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
 }
 
-void TFormBrechung::DrawComputedFigure() { Zeichne_Figur(Image1->canvas()); }
+// One repaint request for all strokes of a figure, asked for at once.
+void TFormBrechung::DrawComputedFigure()
+{
+    const ImageArea::Batch batch(*Image1);
+    Zeichne_Figur(Image1->canvas());
+}
 
-void TFormBrechung::ClearFigure() { loesche_Figur(Image1->canvas()); }
+void TFormBrechung::ClearFigure()
+{
+    const ImageArea::Batch batch(*Image1);
+    loesche_Figur(Image1->canvas());
+}
 
 void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t X, std::int32_t Y)
 {

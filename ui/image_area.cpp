@@ -66,8 +66,18 @@ QPoint ImageArea::DevicePixel(const QPointF& position) const
     return QPoint(qFloor(position.x() * ratio), qFloor(position.y() * ratio));
 }
 
+ImageArea::Batch::~Batch()
+{
+    if (--m_area.m_batchDepth == 0 && m_area.m_changedInBatch)
+        m_area.RepaintChanged();
+}
+
 void ImageArea::CanvasChanged()
 {
+    if (m_batchDepth > 0) {
+        m_changedInBatch = true;
+        return;
+    }
     if (!m_repaintPending) {
         m_repaintPending = true;
         QMetaObject::invokeMethod(this, [this] { RepaintChanged(); }, Qt::QueuedConnection);
@@ -95,6 +105,7 @@ void ImageArea::AddToBand(int band, int from, int to)
 void ImageArea::RepaintChanged()
 {
     m_repaintPending = false;
+    m_changedInBatch = false;
     if (!m_canvas)
         return;
     // The new spans, gathered per band of rows; a stroke's consecutive rows

@@ -34,6 +34,19 @@ public:
     QSize DeviceSize() const;
     QPoint DevicePixel(const QPointF& position) const;
 
+    // Gathers the strokes made while it lives into one repaint request,
+    // asked for when it ends, instead of a request queued for later.
+    class Batch {
+    public:
+        explicit Batch(ImageArea& area) : m_area(area) { ++m_area.m_batchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ImageArea& m_area;
+    };
+
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseMove;
 
@@ -60,6 +73,8 @@ private:
     // False once kept spans were given up; the next repaint copies all.
     bool m_spansComplete = true;
     bool m_repaintPending = false;
+    int m_batchDepth = 0;
+    bool m_changedInBatch = false;
     // Per band of rows, its disjoint column ranges; reused between repaints.
     std::vector<std::vector<std::pair<int, int>>> m_changedBands;
     std::vector<QRect> m_changedRects;
