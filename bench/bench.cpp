@@ -207,6 +207,30 @@ void Row(const char* name, const Stats& s, const char* unit = "us")
     std::printf("| %-22s | %10.3f %s | %10.3f .. %-10.3f |\n", name, s.median, unit, s.low, s.high);
 }
 
+// The start's total and where it went, each the median over the starts.
+void StartRows(const char* name, const std::vector<StartTime>& starts)
+{
+    if (starts.empty()) {
+        std::printf("| %-22s | %13s | %24s |\n", name, "n/a", "");
+        return;
+    }
+    auto row = [&](const char* label, double StartTime::*phase) {
+        std::vector<double> ms;
+        for (const StartTime& s : starts)
+            ms.push_back(s.*phase);
+        Row(label, Summarise(ms), "ms");
+    };
+    std::vector<double> totals;
+    for (const StartTime& s : starts)
+        totals.push_back(s.total());
+    Row(name, Summarise(totals), "ms");
+    row("  libraries", &StartTime::libraries);
+    row("  platform", &StartTime::platform);
+    row("  window building", &StartTime::window);
+    row("  maximise", &StartTime::maximise);
+    row("  first paint", &StartTime::firstPaint);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -233,16 +257,13 @@ int main(int argc, char** argv)
         Row("event", EventThroughWindow(DragStream(), 5));
         return 0;
     }
-    // "bench start" runs only the start rows.
+    // "bench start [PROBE]" runs only the start rows (of another build's
+    // probe, to compare two builds).
     if (argc > 1 && QByteArray(argv[1]) == "start") {
-        const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
-        for (const auto& [name, desktop] : {std::pair{"start, openbox", StartDesktop::Openbox},
-                                            std::pair{"start, no window mgr", StartDesktop::NoWindowManager},
-                                            std::pair{"start, weston", StartDesktop::Weston}}) {
-            const std::vector<double> times = StartTimes(probe, desktop, 9);
-            if (!times.empty())
-                Row(name, Summarise(times), "ms");
-        }
+        const QString probe = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LICHTBRECHUNG_START_PROBE);
+        StartRows("start, openbox", StartTimes(probe, StartDesktop::Openbox, 9));
+        StartRows("start, no window mgr", StartTimes(probe, StartDesktop::NoWindowManager, 9));
+        StartRows("start, weston", StartTimes(probe, StartDesktop::Weston, 9));
         return 0;
     }
     const int runs = 15;
@@ -344,9 +365,9 @@ int main(int argc, char** argv)
     const Stats event = EventThroughWindow(stream, 5);
 
     const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
-    const std::vector<double> startOpenbox = StartTimes(probe, StartDesktop::Openbox, 9);
-    const std::vector<double> startBare = StartTimes(probe, StartDesktop::NoWindowManager, 9);
-    const std::vector<double> startWeston = StartTimes(probe, StartDesktop::Weston, 9);
+    const std::vector<StartTime> startOpenbox = StartTimes(probe, StartDesktop::Openbox, 9);
+    const std::vector<StartTime> startBare = StartTimes(probe, StartDesktop::NoWindowManager, 9);
+    const std::vector<StartTime> startWeston = StartTimes(probe, StartDesktop::Weston, 9);
 
     std::printf("\nDrag benchmark: %d x %d drawing area, tilt %d, %d pointer positions over both media\n\n", kWidth,
                 kHeight, kTilt, kEvents);
@@ -364,15 +385,9 @@ int main(int argc, char** argv)
     Row("  spans to window", copySpans);
     Row("  two angle texts", texts);
     std::printf("| %-22s | %13.3f | %24s |\n", "allocations", allocsPerEvent, "");
-    auto startRow = [](const char* name, const std::vector<double>& times) {
-        if (times.empty())
-            std::printf("| %-22s | %13s | %24s |\n", name, "n/a", "");
-        else
-            Row(name, Summarise(times), "ms");
-    };
-    startRow("start, openbox", startOpenbox);
-    startRow("start, no window mgr", startBare);
-    startRow("start, weston", startWeston);
+    StartRows("start, openbox", startOpenbox);
+    StartRows("start, no window mgr", startBare);
+    StartRows("start, weston", startWeston);
     std::printf("\nevent / event floor = %.2f, canvas / floor = %.2f, Qt raster-op / canvas = %.1f\n",
                 event.median / eventFloor.median, strokes.median / floor.median, rasterOp.median / strokes.median);
     return 0;

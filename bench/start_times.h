@@ -9,7 +9,17 @@
 // desktop shell (nested in Xvfb) with the program on Wayland.
 enum class StartDesktop { Openbox, NoWindowManager, Weston };
 
-// Milliseconds from starting `probe` to its report of the first painted
-// figure, once per start, all on servers started for this call; empty when
-// the servers cannot be started.
-std::vector<double> StartTimes(const QString& probe, StartDesktop desktop, int starts);
+// Where one start's milliseconds went, from starting the program to its
+// first painted figure.
+struct StartTime {
+    double libraries = 0;   // to main(): loading and linking the libraries
+    double platform = 0;    // the application and its window-system connection
+    double window = 0;      // building the window, its style and fonts
+    double maximise = 0;    // to the window mapped at the size it is given
+    double firstPaint = 0;  // to the first figure painted and sent out
+    double total() const { return libraries + platform + window + maximise + firstPaint; }
+};
+
+// One StartTime per start of `probe`, all on servers started for this
+// call; empty when the servers cannot be started.
+std::vector<StartTime> StartTimes(const QString& probe, StartDesktop desktop, int starts);

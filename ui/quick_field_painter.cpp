@@ -8,6 +8,8 @@
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace {
 
 // What the number fields show: digits, both decimal signs, signs of the
@@ -67,13 +69,22 @@ bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
     const QString text = field.displayText();
     m_runGlyphs.resize(text.size());
     m_runPositions.resize(text.size());
-    qreal x = 0;
+    qreal x = 0, top = 0, bottom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         m_runGlyphs[i] = m_glyph[c];
         m_runPositions[i] = QPointF(x, 0);
         x += m_advance[c];
+        top = i == 0 ? m_inkTop[c] : std::min(top, m_inkTop[c]);
+        bottom = i == 0 ? m_inkBottom[c] : std::max(bottom, m_inkBottom[c]);
     }
+    // QLineEdit centres the text on the taller of the font's height and the
+    // text's ink, which reaches from the highest glyph top to the lowest
+    // glyph bottom.
+    const int inkHeight = qRound(bottom - top);
+    const int textTop = m_textClip.y() + (m_textClip.height() - std::max(inkHeight, m_fontHeight) + 1) / 2;
+    const QPointF baselineStart(m_textClip.x() + kLineEditHorizontalMargin, textTop + m_font.ascent());
+
     QGlyphRun run;
     run.setRawFont(m_font);
     run.setRawData(m_runGlyphs.constData(), m_runPositions.constData(), int(text.size()));
@@ -82,7 +93,7 @@ bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
     painter.drawImage(0, 0, m_panel);
     painter.setClipRect(m_textClip);
     painter.setPen(m_textColor);
-    painter.drawGlyphRun(m_baselineStart, run);
+    painter.drawGlyphRun(baselineStart, run);
     return true;
 }
 
@@ -110,14 +121,9 @@ void QuickFieldPainter::Prepare(QLineEdit& field, const QStyleOptionFrame& panel
         return;
 
     // Where QLineEdit puts the text: the contents less the text margins,
-    // vertically centred on the font's height (no glyph of the alphabet
-    // reaches beyond it), its margin in from the left.
-    const QFontMetrics metrics = field.fontMetrics();
-    if (metrics.boundingRect(kAlphabet).height() > metrics.height())
-        return;
+    // its margin in from the left; vertically, see Paint.
+    m_fontHeight = field.fontMetrics().height();
     m_textClip = style->subElementRect(QStyle::SE_LineEditContents, &panel, &field).marginsRemoved(field.textMargins());
-    const int top = m_textClip.y() + (m_textClip.height() - metrics.height() + 1) / 2;
-    m_baselineStart = QPointF(m_textClip.x() + kLineEditHorizontalMargin, top + m_font.ascent());
     m_textColor = panel.palette.color(QPalette::Text);
     m_usable = true;
 }
@@ -134,9 +140,14 @@ bool QuickFieldPainter::PrepareGlyphs(const QLineEdit& field)
     if (glyphs.size() != kAlphabet.size() || glyphs.contains(0u))
         return false;
     const QList<QPointF> advances = m_font.advancesForGlyphIndexes(glyphs);
+    const QFontMetricsF metrics(field.font());
     for (qsizetype i = 0; i < kAlphabet.size(); ++i) {
-        m_glyph[kAlphabet[i].unicode()] = glyphs[i];
-        m_advance[kAlphabet[i].unicode()] = advances[i].x();
+        const char16_t c = kAlphabet[i].unicode();
+        m_glyph[c] = glyphs[i];
+        m_advance[c] = advances[i].x();
+        const QRectF ink = metrics.boundingRect(QString(kAlphabet[i]));
+        m_inkTop[c] = ink.top();
+        m_inkBottom[c] = ink.bottom();
     }
 
     const QString pairs = AllPairs();

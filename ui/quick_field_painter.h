@@ -50,12 +50,14 @@ private:
     bool m_usable = false;
     QImage m_panel;
     QRect m_textClip;
-    QPointF m_baselineStart;
+    int m_fontHeight = 0;
     QColor m_textColor;
     QRawFont m_font;
     // Glyph and advance per character of the alphabet, by its code.
     std::array<quint32, 128> m_glyph{};
     std::array<qreal, 128> m_advance{};
+    // Its ink from top to bottom, relative to the baseline.
+    std::array<qreal, 128> m_inkTop{}, m_inkBottom{};
     QList<quint32> m_runGlyphs;
     QList<QPointF> m_runPositions;
 };
