@@ -180,26 +180,53 @@ std::vector<std::vector<Span>> ChangedSpans(const std::vector<Figure>& figures, 
     return spans;
 }
 
+// Per event of one pass, microseconds; the vector state cleared first, as
+// the program does before every event.
+template <typename Pass>
+double TimeOnce(int events, Pass pass)
+{
+    ClearUpperVectorHalves();
+    const auto t0 = Clock::now();
+    pass();
+    const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
+    return d.count() / events;
+}
+
+// The real window on the offscreen screen, at the bench's tilt, dragged to
+// one position after another; each move is painted before the next.
+class DragWindow {
+public:
+    DragWindow()
+    {
+        m_form.show();
+        while (!m_form.IsShown())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (fig.ZFB != kWidth || fig.ZFH != kHeight)
+            std::printf("note: the window's drawing area is %d x %d\n", fig.ZFB, fig.ZFH);
+        m_form.ScrollBar1->setValue(kTilt);
+        QCoreApplication::processEvents();
+    }
+
+    void MoveTo(const TPoint& p)
+    {
+        const QPointF local(std::min(p.X, fig.ZFB - 1), std::min(p.Y, fig.ZFH - 1));
+        QMouseEvent move(QEvent::MouseMove, local, m_form.Image1->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(m_form.Image1, &move);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    TFormBrechung m_form;
+};
+
 Stats EventThroughWindow(const std::vector<TPoint>& stream, int runs)
 {
-    TFormBrechung form;
-    form.show();
-    while (!form.IsShown())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (fig.ZFB != kWidth || fig.ZFH != kHeight)
-        std::printf("note: the window's drawing area is %d x %d\n", fig.ZFB, fig.ZFH);
-    form.ScrollBar1->setValue(kTilt);
-    QCoreApplication::processEvents();
-    auto pass = [&] {
-        for (const TPoint& p : stream) {
-            const QPointF local(std::min(p.X, fig.ZFB - 1), std::min(p.Y, fig.ZFH - 1));
-            QMouseEvent move(QEvent::MouseMove, local, form.Image1->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(form.Image1, &move);
-            QCoreApplication::processEvents();
-        }
-    };
-    return Time(runs, int(stream.size()), pass);
+    DragWindow window;
+    return Time(runs, int(stream.size()), [&] {
+        for (const TPoint& p : stream)
+            window.MoveTo(p);
+    });
 }
 
 void Row(const char* name, const Stats& s, const char* unit = "us")
@@ -302,32 +329,16 @@ int main(int argc, char** argv)
     QtRasterOpCanvas reference(kWidth, kHeight);
     const Stats rasterOp = Time(3, kEvents - 1, [&] { StrokeStream(reference, figures); });
 
+    // The event and the work it cannot avoid, for the first 1000 events of
+    // the stream: the changed pixels inverted, the changed spans copied to
+    // a window-sized image (the backing store), the two angle texts drawn
+    // once each (background and glyphs) in the fields' font and size.
     const int floorEvents = 1000;
     const auto spans = ChangedSpans(figures, floorEvents);
     QImage plain(kWidth, kHeight, QImage::Format_RGB32);
     plain.fill(Qt::white);
-    const Stats floor = Time(runs, floorEvents, [&] {
-        for (const auto& event : spans)
-            for (const Span& s : event) {
-                auto* row = reinterpret_cast<QRgb*>(plain.scanLine(s.y));
-                for (int x = s.from; x <= s.to; ++x)
-                    row[x] ^= 0x00FFFFFFu;
-            }
-    });
-
-    // The rest of what one event cannot avoid: the changed spans copied to
-    // the window's backing store, and the two angle texts drawn once each
-    // (background and glyphs) in the fields' font and size.
     QImage backing(kWidth + 300, kHeight + 69, QImage::Format_ARGB32_Premultiplied);
     backing.fill(Qt::white);
-    const Stats copySpans = Time(runs, floorEvents, [&] {
-        for (const auto& event : spans)
-            for (const Span& s : event) {
-                const auto* from = reinterpret_cast<const QRgb*>(plain.constScanLine(s.y));
-                auto* to = reinterpret_cast<QRgb*>(backing.scanLine(s.y + 50));
-                std::copy(from + s.from, from + s.to + 1, to + s.from);
-            }
-    });
     QImage fieldPixels(145, 31, QImage::Format_ARGB32_Premultiplied);
     QFont fieldFont;
     fieldFont.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
@@ -336,7 +347,23 @@ int main(int argc, char** argv)
     for (int i = 1; i <= floorEvents; ++i)
         angleTexts.emplace_back(QString::fromStdString(FormatGeneral(figures[i].eps_ein_deg)),
                                 QString::fromStdString(FormatGeneral(figures[i].eps_aus_deg)));
-    const Stats texts = Time(runs, floorEvents, [&] {
+    auto invertPixels = [&] {
+        for (const auto& event : spans)
+            for (const Span& s : event) {
+                auto* row = reinterpret_cast<QRgb*>(plain.scanLine(s.y));
+                for (int x = s.from; x <= s.to; ++x)
+                    row[x] ^= 0x00FFFFFFu;
+            }
+    };
+    auto copySpans = [&] {
+        for (const auto& event : spans)
+            for (const Span& s : event) {
+                const auto* from = reinterpret_cast<const QRgb*>(plain.constScanLine(s.y));
+                auto* to = reinterpret_cast<QRgb*>(backing.scanLine(s.y + 50));
+                std::copy(from + s.from, from + s.to + 1, to + s.from);
+            }
+    };
+    auto drawTexts = [&] {
         QPainter painter(&fieldPixels);
         painter.setFont(fieldFont);
         for (const auto& [ein, aus] : angleTexts)
@@ -344,7 +371,27 @@ int main(int argc, char** argv)
                 painter.fillRect(fieldPixels.rect(), Qt::white);
                 painter.drawText(QPoint(3, 21), *text);
             }
-    });
+    };
+    // The strokes' floor, measured alone like the strokes themselves.
+    const Stats floor = Time(runs, floorEvents, invertPixels);
+
+    // The event and its floor pass by pass in turn, so that both see the
+    // machine alike (its speed wanders by a third over seconds).
+    SetupModel();
+    DragWindow window;
+    window.MoveTo(stream[0]);
+    std::vector<double> eventTimes, pixelTimes, spanTimes, textTimes;
+    for (int r = 0; r < runs; ++r) {
+        eventTimes.push_back(TimeOnce(floorEvents, [&] {
+            for (int i = 1; i <= floorEvents; ++i)
+                window.MoveTo(stream[i]);
+        }));
+        pixelTimes.push_back(TimeOnce(floorEvents, invertPixels));
+        spanTimes.push_back(TimeOnce(floorEvents, copySpans));
+        textTimes.push_back(TimeOnce(floorEvents, drawTexts));
+    }
+    const Stats event = Summarise(eventTimes), changed = Summarise(pixelTimes), copied = Summarise(spanTimes),
+                texts = Summarise(textTimes);
 
     // Allocations in the model and canvas path of a whole stream.
     SetupModel();
@@ -362,15 +409,14 @@ int main(int argc, char** argv)
     countAllocations = false;
     const double allocsPerEvent = double(allocations.load()) / kEvents;
 
-    const Stats event = EventThroughWindow(stream, 5);
-
     const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
     const std::vector<StartTime> startOpenbox = StartTimes(probe, StartDesktop::Openbox, 9);
     const std::vector<StartTime> startBare = StartTimes(probe, StartDesktop::NoWindowManager, 9);
     const std::vector<StartTime> startWeston = StartTimes(probe, StartDesktop::Weston, 9);
 
-    std::printf("\nDrag benchmark: %d x %d drawing area, tilt %d, %d pointer positions over both media\n\n", kWidth,
-                kHeight, kTilt, kEvents);
+    std::printf("\nDrag benchmark: %d x %d drawing area, tilt %d, %d pointer positions over both media\n"
+                "(event and event floor: the first %d of them, measured pass by pass in turn)\n\n",
+                kWidth, kHeight, kTilt, kEvents, floorEvents);
     std::printf("| %-22s | %13s | %24s |\n", "what (per event)", "median", "spread (min .. max)");
     std::printf("|------------------------|---------------|--------------------------|\n");
     Row("model", model);
@@ -378,11 +424,11 @@ int main(int argc, char** argv)
     Row("canvas, Qt raster-op", rasterOp);
     Row("floor", floor);
     Row("event", event);
-    const Stats eventFloor{floor.median + copySpans.median + texts.median, floor.low + copySpans.low + texts.low,
-                           floor.high + copySpans.high + texts.high};
+    const Stats eventFloor{changed.median + copied.median + texts.median, changed.low + copied.low + texts.low,
+                           changed.high + copied.high + texts.high};
     Row("event floor", eventFloor);
-    Row("  changed pixels", floor);
-    Row("  spans to window", copySpans);
+    Row("  changed pixels", changed);
+    Row("  spans to window", copied);
     Row("  two angle texts", texts);
     std::printf("| %-22s | %13.3f | %24s |\n", "allocations", allocsPerEvent, "");
     StartRows("start, openbox", startOpenbox);

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr double kInf = HUGE_VAL;
+// How many rows ahead a line's stroke asks for the row it will paint.
+constexpr int kPrefetchRows = 8;
 
 struct Interval {
     double lo = 1.0, hi = 0.0;  // empty unless lo <= hi
@@ -214,6 +216,15 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
     const int yLast = std::min(m_height - 1, static_cast<int>(std::floor(std::max(ay, by) + r)));
     for (int py = yFirst; py <= yLast; ++py) {
         const double h = py - ay;
+        // Every row of a steep line is a cache miss of its own; asking for
+        // the row a few ahead (where the line will cross it) hides part of
+        // the wait. A few per cent of a drag event.
+        if (slanted && py + kPrefetchRows <= yLast) {
+            const double ahead = std::clamp(ax + acrossSlope * (h + kPrefetchRows), 0.0, m_width - 1.0);
+            __builtin_prefetch(m_bits + static_cast<std::ptrdiff_t>(py + kPrefetchRows) * m_stride +
+                                   static_cast<std::ptrdiff_t>(ahead) * static_cast<std::ptrdiff_t>(sizeof(QRgb)),
+                               1);
+        }
         Interval band;
         if (len > 0) {
             Interval across = slanted ? Interval{ax + acrossSlope * h - acrossHalf, ax + acrossSlope * h + acrossHalf}

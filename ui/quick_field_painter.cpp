@@ -116,6 +116,8 @@ void QuickFieldPainter::Prepare(QLineEdit& field, const QStyleOptionFrame& panel
             if (qAlpha(row[x]) != 255)
                 return;
     }
+    // Opaque: as RGB32 it is copied, not blended.
+    m_panel.reinterpretAsFormat(QImage::Format_RGB32);
 
     if (!PrepareGlyphs(field))
         return;
