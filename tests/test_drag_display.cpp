@@ -223,6 +223,32 @@ private slots:
         }
         QVERIFY(quickly == byLineEdit);
     }
+
+    // QLineEdit keeps its horizontal scroll from its last paint and maps
+    // clicks with it; a field scrolled to its end and back to its start
+    // must map them as if QLineEdit had painted it all along.
+    void quick_paint_keeps_the_line_edits_scroll()
+    {
+        QRect cursorAt[2];
+        for (const bool quick : {false, true}) {
+            TEdit::SetQuickPaint(quick);
+            std::unique_ptr<TFormBrechung> form = ShowForm();
+            QVERIFY(form);
+            TEdit* edit = form->ed_epsilon_;
+            edit->setText(QStringLiteral("1234567890,123456789012345678"));
+            edit->setFocus(Qt::OtherFocusReason);
+            QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+            QTest::keyClick(edit, Qt::Key_End);
+            QCoreApplication::processEvents();
+            QTest::keyClick(edit, Qt::Key_Home);
+            QCoreApplication::processEvents();
+            edit->repaint();
+            QCOMPARE(edit->cursorPosition(), 0);
+            cursorAt[quick] = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        }
+        TEdit::SetQuickPaint(true);
+        QCOMPARE(cursorAt[true], cursorAt[false]);
+    }
 };
 
 int main(int argc, char** argv)

@@ -105,11 +105,16 @@ void TEdit::paintEvent(QPaintEvent* event)
 {
     // A number shown without a cursor is painted from the panel picture and
     // the glyph table; anything else (typing, a selection) by QLineEdit.
+    // QLineEdit's paint also settles its horizontal scroll, which maps
+    // clicks to text positions; only one with the cursor at the start
+    // leaves it at the start, as the quick way shows the text.
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    m_paintedQuickly = quickPaint && m_quickPainter.Paint(*this, panel);
-    if (!m_paintedQuickly)
+    m_paintedQuickly = quickPaint && !m_mayBeScrolled && m_quickPainter.Paint(*this, panel);
+    if (!m_paintedQuickly) {
         QLineEdit::paintEvent(event);
+        m_mayBeScrolled = cursorPosition() != 0;
+    }
 }
 
 void TEdit::changeEvent(QEvent* event)

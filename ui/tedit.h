@@ -43,4 +43,6 @@ protected:
 private:
     QuickFieldPainter m_quickPainter;
     bool m_paintedQuickly = false;
+    // Whether QLineEdit's last paint may have scrolled the text.
+    bool m_mayBeScrolled = false;
 };
