@@ -72,19 +72,25 @@ Stats Summarise(std::vector<double> perEvent)
     return {perEvent[perEvent.size() / 2], perEvent.front(), perEvent.back()};
 }
 
+// Per event of one pass, microseconds; the vector state cleared first, as
+// the program does before every event.
+template <typename Pass>
+double TimeOnce(int events, Pass pass)
+{
+    ClearUpperVectorHalves();
+    const auto t0 = Clock::now();
+    pass();
+    const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
+    return d.count() / events;
+}
+
 // Times `runs` passes over the stream; each pass gives its mean per event.
 template <typename Pass>
 Stats Time(int runs, int events, Pass pass)
 {
     std::vector<double> perEvent;
-    for (int r = 0; r < runs; ++r) {
-        // As the program does before every event.
-        ClearUpperVectorHalves();
-        const auto t0 = Clock::now();
-        pass();
-        const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
-        perEvent.push_back(d.count() / events);
-    }
+    for (int r = 0; r < runs; ++r)
+        perEvent.push_back(TimeOnce(events, pass));
     return Summarise(perEvent);
 }
 
@@ -178,18 +184,6 @@ std::vector<std::vector<Span>> ChangedSpans(const std::vector<Figure>& figures, 
         spans.push_back(std::move(changed));
     }
     return spans;
-}
-
-// Per event of one pass, microseconds; the vector state cleared first, as
-// the program does before every event.
-template <typename Pass>
-double TimeOnce(int events, Pass pass)
-{
-    ClearUpperVectorHalves();
-    const auto t0 = Clock::now();
-    pass();
-    const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
-    return d.count() / events;
 }
 
 // The real window on the offscreen screen, at the bench's tilt, dragged to

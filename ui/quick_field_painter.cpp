@@ -33,7 +33,7 @@ QString AllPairs()
 
 }  // namespace
 
-bool QuickFieldPainter::Reproducible(const QLineEdit& field)
+bool QuickFieldPainter::Reproducible(const QLineEdit& field, const QString& text)
 {
     const Qt::Alignment horizontal = field.alignment() & Qt::AlignHorizontal_Mask;
     const Qt::Alignment vertical = field.alignment() & Qt::AlignVertical_Mask;
@@ -45,7 +45,6 @@ bool QuickFieldPainter::Reproducible(const QLineEdit& field)
     // A focused field that can be edited shows a cursor.
     if ((field.hasFocus() && !field.isReadOnly()) || field.hasSelectedText() || field.cursorPosition() != 0)
         return false;
-    const QString text = field.displayText();
     if (text.isEmpty())
         return false;
     for (QChar c : text)
@@ -56,7 +55,8 @@ bool QuickFieldPainter::Reproducible(const QLineEdit& field)
 
 bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
 {
-    if (!Reproducible(field))
+    const QString text = field.displayText();
+    if (!Reproducible(field, text))
         return false;
     const Key key{field.size(), panel.state, field.palette().cacheKey()};
     if (!(key == m_key)) {
@@ -66,7 +66,6 @@ bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
     if (!m_usable)
         return false;
 
-    const QString text = field.displayText();
     m_runGlyphs.resize(text.size());
     m_runPositions.resize(text.size());
     qreal x = 0, top = 0, bottom = 0;

@@ -42,7 +42,7 @@ private:
             return size == other.size && state == other.state && palette == other.palette;
         }
     };
-    static bool Reproducible(const QLineEdit& field);
+    static bool Reproducible(const QLineEdit& field, const QString& text);
     void Prepare(QLineEdit& field, const QStyleOptionFrame& panel);
     bool PrepareGlyphs(const QLineEdit& field);
 
