@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window on a screen that the window system scales by 2 (a Wayland
-// output at 2x, simulated on the offscreen platform): the figure is drawn at
-// the full device resolution and a press lands on the device pixel under
-// the pointer.
+// The window on a screen scaled by 2 or by 1.5 (a Wayland output at 2x, or
+// at 1.5x where the compositor offers fractional scaling), simulated on the
+// offscreen platform with Qt's own scale factor (QT_SCALE_FACTOR): the
+// figure is drawn at the full device resolution and a press lands on the
+// device pixel under the pointer.
 #include "tform_brechung.h"
 #include "application.h"
 #include "test_support.h"
 #include "window_driver.h"
 
+#include <cmath>
+
 class TestDensity : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TFormBrechung> form;
+    const qreal ratio = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
 
 private slots:
     void initTestCase()
@@ -19,13 +23,14 @@ private slots:
         QuietPlatformWarnings();
         form = ShowForm();
         QVERIFY(form);
-        QCOMPARE(form->Image1->devicePixelRatioF(), 2.0);
+        QVERIFY(ratio > 1.0);
+        QCOMPARE(form->Image1->devicePixelRatioF(), ratio);
     }
     void cleanupTestCase() { form.reset(); }
 
     void canvas_has_one_pixel_per_device_pixel()
     {
-        const QSize area = form->Image1->size() * 2;
+        const QSize area = form->Image1->size() * ratio;
         QCOMPARE(QSize(fig.ZFB, fig.ZFH), area);
         QCOMPARE(form->Image1->canvas().image().size(), area);
         QCOMPARE(fig.x0, area.width() / 2);
@@ -50,18 +55,25 @@ private slots:
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), form->Image1->canvas().image().convertToFormat(QImage::Format_RGB32));
     }
 
+    // Device pixels, and the position a Wayland compositor reports for the
+    // pointer on each: in logical pixels, to 1/256 (wl_fixed), so that at
+    // 1.5x the position times the ratio can fall just short of the pixel.
     void press_lands_on_the_device_pixel_under_the_pointer_data()
     {
-        QTest::addColumn<QPointF>("position");
         QTest::addColumn<QPoint>("pixel");
-        QTest::newRow("whole logical pixel") << QPointF(100, 50) << QPoint(200, 100);
-        QTest::newRow("second device pixel of it") << QPointF(100.5, 50.5) << QPoint(201, 101);
-        QTest::newRow("far corner") << QPointF(399.75, 300.25) << QPoint(799, 600);
+        QTest::addColumn<QPointF>("offset");
+        QTest::newRow("even pixel") << QPoint(200, 100) << QPointF();
+        QTest::newRow("odd pixel") << QPoint(201, 101) << QPointF();
+        QTest::newRow("thirds of a logical pixel") << QPoint(601, 403) << QPointF();
+        QTest::newRow("far corner") << QPoint(799, 600) << QPointF();
+        QTest::newRow("inside the pixel") << QPoint(333, 222) << QPointF(0.75, 0.5);
     }
     void press_lands_on_the_device_pixel_under_the_pointer()
     {
-        QFETCH(QPointF, position);
         QFETCH(QPoint, pixel);
+        QFETCH(QPointF, offset);
+        auto wlFixed = [](qreal v) { return std::round(v * 256.0) / 256.0; };
+        const QPointF position(wlFixed((pixel.x() + offset.x()) / ratio), wlFixed((pixel.y() + offset.y()) / ratio));
         QMouseEvent press(QEvent::MouseButtonPress, position, form->Image1->mapToGlobal(position), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(form->Image1, &press);

@@ -63,7 +63,12 @@ QPoint ImageArea::DevicePixel(const QPointF& position) const
     const qreal ratio = devicePixelRatioF();
     if (ratio == 1.0)
         return position.toPoint();
-    return QPoint(qFloor(position.x() * ratio), qFloor(position.y() * ratio));
+    // A Wayland compositor reports the pointer in logical pixels to 1/256;
+    // at a fractional scale the left or top edge of a device pixel can come
+    // back a few thousandths short of it (at most half a step). One step,
+    // in device pixels, puts such a position on the pixel it was.
+    const qreal slack = ratio / 256.0;
+    return QPoint(qFloor(position.x() * ratio + slack), qFloor(position.y() * ratio + slack));
 }
 
 ImageArea::Batch::~Batch()

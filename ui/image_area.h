@@ -21,6 +21,8 @@ class QPainter;
 // one pixel per device pixel: where the window system scales the window
 // (a Wayland output at 2x), the figure is still drawn at full resolution.
 class ImageArea : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ImageArea(QWidget* parent = nullptr);
     ~ImageArea() override;

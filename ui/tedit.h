@@ -13,6 +13,8 @@
 // setting it to the null character), the focus arriving and leaving, and a
 // mouse press.
 class TEdit : public QLineEdit {
+    Q_OBJECT
+
 public:
     using QLineEdit::QLineEdit;
 

@@ -7,6 +7,8 @@
 // arrow keys by one step, Page Up and Page Down by a page, Home and End to
 // the ends (a plain QScrollBar leaves the arrow keys unused).
 class TScrollBar : public QScrollBar {
+    Q_OBJECT
+
 public:
     using QScrollBar::QScrollBar;
 

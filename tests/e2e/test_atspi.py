@@ -17,19 +17,21 @@ import pyatspi
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "lichtbrechung"
 
-# The controls a user sees, by the German name a screen reader says.
+# The controls a user sees, by the German name a screen reader says, and
+# their roles (compared as roles: at-spi's spelling of a role's name changes
+# between versions, "push button" became "button" in 2.56).
 CONTROLS = {
-    "Programm beenden": "push button",
-    "Lichtstrahl löschen": "push button",
-    "Brechzahl n 1": "text",
-    "Brechzahl n 2": "text",
-    "Einfallswinkel in Grad": "text",
-    "Brechungswinkel in Grad": "text",
-    "Neigung der brechenden Fläche in Grad": "scroll bar",
-    "Zeichenfläche": "filler",
-    "Brechzahlen": "panel",
-    "Einfallswinkel": "panel",
-    "Lichtbrechung an ebener Fläche": "label",
+    "Programm beenden": pyatspi.ROLE_PUSH_BUTTON,
+    "Lichtstrahl löschen": pyatspi.ROLE_PUSH_BUTTON,
+    "Brechzahl n 1": pyatspi.ROLE_TEXT,
+    "Brechzahl n 2": pyatspi.ROLE_TEXT,
+    "Einfallswinkel in Grad": pyatspi.ROLE_TEXT,
+    "Brechungswinkel in Grad": pyatspi.ROLE_TEXT,
+    "Neigung der brechenden Fläche in Grad": pyatspi.ROLE_SCROLL_BAR,
+    "Zeichenfläche": pyatspi.ROLE_FILLER,
+    "Brechzahlen": pyatspi.ROLE_PANEL,
+    "Einfallswinkel": pyatspi.ROLE_PANEL,
+    "Lichtbrechung an ebener Fläche": pyatspi.ROLE_LABEL,
 }
 
 # Texts of the window's hidden read-out labels and of the group box that lies
@@ -116,12 +118,12 @@ class ScreenReaderView(unittest.TestCase):
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=self.env, check=True)
 
     def test_1_window_is_a_frame_with_its_title(self):
-        self.assertEqual(self.window.getRoleName(), "frame")
+        self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME)
 
     def test_2_every_control_has_its_german_name(self):
         for name, role in CONTROLS.items():
             node = self.control(name)
-            self.assertEqual(node.getRoleName(), role, name)
+            self.assertEqual(node.getRole(), role, f"{name}: {node.getRoleName()}")
             self.assertTrue(node.getState().contains(pyatspi.STATE_SHOWING), name)
 
     def test_3_nothing_hidden_is_in_the_tree(self):
