@@ -10,6 +10,8 @@
 // application title as caption and the error's text followed by a full
 // stop); then the program waits for the next event.
 class Application : public QApplication {
+    Q_OBJECT
+
 public:
     Application(int& argc, char** argv);
 
@@ -23,6 +25,9 @@ public:
 // Clears the upper halves of the vector registers (see application.cpp for
 // why); done before every dispatched event.
 void ClearUpperVectorHalves();
+// Whether the upper halves are in use now: 1 or 0, or -1 where the
+// processor cannot tell.
+int UpperVectorHalvesInUse();
 
 // The caption of the program's message boxes.
 QString ApplicationTitle();
