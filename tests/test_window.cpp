@@ -7,11 +7,13 @@
 #include "canvas.h"
 #include "errors.h"
 #include "figure_state.h"
+#include "frames.h"
 #include "image_area.h"
 #include "surface.h"
 #include "tedit.h"
 #include "window_bounds.h"
 #include "test_support.h"
+#include "window_driver.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -278,15 +280,68 @@ private slots:
         QCOMPARE(shown.pixel(5, row - 10) & 0xFFFFFF, 0xFFFFFFu);
     }
 
-    void canvas_keeps_its_size_when_the_window_is_restored()
+    // The figure follows the drawing area: after a restore and a resize,
+    // and after maximising again, the canvas has the area's new size, the
+    // figure is centred in it, boundary and normal keep their tilt, and a
+    // shown ray is drawn again at the same angles (the fields keep their
+    // texts), with nothing else on the canvas.
+    void figure_follows_the_drawing_area_data()
     {
-        const QSize before = form->Image1->canvas().image().size();
+        QTest::addColumn<int>("tilt");
+        QTest::addColumn<QString>("typedAngle");
+        QTest::addColumn<QPoint>("press");
+        QTest::newRow("start picture") << 0 << QString() << QPoint();
+        QTest::newRow("pressed ray") << 0 << QString() << QPoint(100, 80);
+        QTest::newRow("typed angle, tilted") << 30 << QStringLiteral("40") << QPoint();
+        QTest::newRow("pressed from below, tilted") << 75 << QString() << QPoint(200, 500);
+    }
+    void figure_follows_the_drawing_area()
+    {
+        QFETCH(int, tilt);
+        QFETCH(QString, typedAngle);
+        QFETCH(QPoint, press);
+        form->ScrollBar1->setValue(tilt);
+        if (!press.isNull())
+            QTest::mouseClick(form->Image1, Qt::LeftButton, Qt::NoModifier, press);
+        if (!typedAngle.isEmpty()) {
+            form->ed_epsilon->setFocus();
+            form->ed_epsilon->setText(typedAngle);
+            QTest::keyClick(form->ed_epsilon, Qt::Key_Return);
+        }
+        const bool rayShown = fig.Licht_sichtbar;
+        QCOMPARE(rayShown, !press.isNull() || !typedAngle.isEmpty());
+        const QString incoming = form->ed_epsilon->text(), outgoing = form->ed_epsilon_->text();
+        const WPt start = fig.ein_N;
+
+        auto figureFits = [&] {
+            const QSize area = form->Image1->DeviceSize();
+            QCOMPARE(QSize(fig.ZFB, fig.ZFH), area);
+            QCOMPARE(form->Image1->canvas().image().size(), area);
+            QCOMPARE(QPoint(fig.x0, fig.y0), QPoint(area.width() / 2, area.height() / 2));
+            QCOMPARE(int(fig.Phi_alt), tilt);
+            QCOMPARE(fig.Licht_sichtbar, rayShown);
+            QCOMPARE(form->ed_epsilon->text(), incoming);
+            QCOMPARE(form->ed_epsilon_->text(), outgoing);
+            if (rayShown) {
+                QCOMPARE(fig.ein_N.X, start.X);
+                QCOMPARE(fig.ein_N.Y, start.Y);
+                QCOMPARE(fig.ein_B_alt.X, PixelX(start.X, fig.maxXN));
+                QCOMPARE(fig.ein_B_alt.Y, PixelY(start.Y, fig.maxYN));
+            }
+            QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas());
+        };
+        const QSize before = form->Image1->DeviceSize();
         form->showNormal();
-        QTest::qWait(50);
-        form->resize(400, 300);
-        QTest::qWait(50);
-        QCOMPARE(form->Image1->canvas().image().size(), before);
-        QCOMPARE(fig.ZFB, before.width());
+        form->resize(900, 700);
+        QTRY_COMPARE(form->size(), QSize(900, 700));
+        QVERIFY(form->Image1->DeviceSize() != before);
+        figureFits();
+        if (QTest::currentTestFailed())
+            return;
+        form->showMaximized();
+        QTRY_VERIFY(form->isMaximized());
+        QTRY_COMPARE(form->Image1->DeviceSize(), before);
+        figureFits();
     }
 
     void error_from_a_handler_is_shown_and_the_program_goes_on()
@@ -317,6 +372,31 @@ private slots:
         QCoreApplication::sendEvent(&thrower, &ev);
         QVERIFY(reader.seen);
         QCOMPARE(reader.text, QStringLiteral("'1,,5' ist kein gültiger Gleitkommawert."));
+    }
+
+    // After a fill by Qt, which leaves the vector registers' upper halves in
+    // use, the next dispatched event starts with them clean again.
+    void event_starts_with_clean_upper_vector_halves()
+    {
+        if (UpperVectorHalvesInUse() < 0)
+            QSKIP("the processor does not report the register state");
+        QImage picture(256, 4, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        if (UpperVectorHalvesInUse() == 0)
+            QSKIP("this Qt's fill leaves the register state clean");
+        struct Reader : QObject {
+            int inUse = -2;
+            bool event(QEvent* e) override
+            {
+                if (e->type() != QEvent::User)
+                    return QObject::event(e);
+                inUse = UpperVectorHalvesInUse();
+                return true;
+            }
+        } reader;
+        QEvent ev(QEvent::User);
+        QCoreApplication::sendEvent(&reader, &ev);
+        QCOMPARE(reader.inUse, 0);
     }
 
     // Runs the application's own event loop, as the program does: the click

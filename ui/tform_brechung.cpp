@@ -8,6 +8,8 @@
 #include "image_area.h"
 #include "surface.h"
 #include "figure.h"
+#include "arcs.h"
+#include "refraction.h"
 #include "tedit.h"
 #include "tscrollbar.h"
 #include "window_bounds.h"
@@ -310,36 +312,73 @@ void TFormBrechung::showEvent(QShowEvent* event)
         setGeometry(s->availableGeometry());
     }
     // The drawing area is measured when the window system first shows the
-    // window, at the size it granted.
+    // window, at the size it granted, and again whenever that size changes.
     windowHandle()->installEventFilter(this);
 }
 
 bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && !m_formShown && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        RunHandler([this] { FormShow(); });
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        if (!m_formShown)
+            RunHandler([this] { FormShow(); });
+        else
+            FollowDrawingArea();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TFormBrechung::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A move to a screen of another density, or a compositor's new scale,
+    // changes the area's size in device pixels without resizing it.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange)
+        FollowDrawingArea();
+#endif
+    if (event->type() == QEvent::ScreenChangeInternal)
+        FollowDrawingArea();
+    return handled;
 }
 
 void TFormBrechung::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutBands();
-    // A window system that maximises only after it has shown the window
-    // (some X11 window managers do) grows the drawing area after it was
-    // measured. While nothing but the start picture is drawn, the area is
-    // measured again; once the user has drawn, or after a restore, never.
-    const QSize area = Image1->DeviceSize();
-    if (m_formShown && isMaximized() && ShowsOnlyTheStartPicture() && area != QSize(fig.ZFB, fig.ZFH) &&
-        area.width() >= fig.ZFB && area.height() >= fig.ZFH)
-        RunHandler([this] { RemeasureDrawingArea(); });
+    FollowDrawingArea();
 }
 
-bool TFormBrechung::ShowsOnlyTheStartPicture() const
+void TFormBrechung::FollowDrawingArea()
 {
-    return !fig.Licht_sichtbar && fig.winkelfirst && fig.Phi_alt == 0 && ScrollBar1->value() == 0;
+    if (m_formShown && Image1->DeviceSize() != QSize(fig.ZFB, fig.ZFH))
+        RunHandler([this] { LayOutFigureAnew(); });
+}
+
+// What the first show does, for the area's new size: a new canvas, the
+// extents and the origin measured again, boundary and normal at the current
+// tilt. A ray on the canvas is drawn again from its display-frame points,
+// which do not depend on the size: the same angles, so the fields keep
+// their texts; only its pixels are new.
+void TFormBrechung::LayOutFigureAnew()
+{
+    FigureState& f = fig;
+    const std::uint16_t tilt = f.Phi_alt;
+    const bool rayShown = f.Licht_sichtbar;
+    Image1->DropCanvas();
+    MeasureDrawingArea();
+    f.Licht_sichtbar = false;
+    f.winkelfirst = true;
+    f.StartTransform = true;
+    Canvas& canvas = Image1->canvas();
+    ZeichneFlaecheUndLot(canvas, 0);
+    ZeichneFlaecheUndLot(canvas, tilt);
+    f.Phi_alt = tilt;
+    if (!rayShown)
+        return;
+    N2B(f.ein_N, f.ein_B);
+    Berechne_aus_B(f.aus_W);
+    Berechne_Winkel();
+    DrawComputedFigure();
 }
 
 void TFormBrechung::MeasureDrawingArea()
@@ -354,14 +393,6 @@ void TFormBrechung::MeasureDrawingArea()
     lab_ZFhoehe->setText(QString::number(f.ZFH));
     lab_dpi->setText(QString::number(qRound(m_dpi)));
     Lab_Xmax->setText(QString::number(f.ZFB));
-}
-
-void TFormBrechung::RemeasureDrawingArea()
-{
-    Image1->DropCanvas();
-    MeasureDrawingArea();
-    fig.StartTransform = true;
-    ZeichneFlaecheUndLot(Image1->canvas(), 0);
 }
 
 void TFormBrechung::FormShow()

@@ -19,6 +19,8 @@ class TScrollBar;
 // the drawing area Image1. Its methods are the event handlers; the figure
 // itself lives in the figure state and is drawn by the draw library.
 class TFormBrechung : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TFormBrechung(QWidget* parent = nullptr);
 
@@ -109,6 +111,7 @@ public:
     QFont UiFont(int designHeight, int style = 0) const;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,8 +123,8 @@ private:
     void SetTabOrder();
     void LayoutBands();
     void MeasureDrawingArea();
-    void RemeasureDrawingArea();
-    bool ShowsOnlyTheStartPicture() const;
+    void FollowDrawingArea();
+    void LayOutFigureAnew();
     void BindHandlers();
     void DrawComputedFigure();
     void ClearFigure();
