@@ -6,24 +6,28 @@
 BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+# More arguments for ctest, e.g. CTEST_ARGS='-R desktop'.
+CTEST_ARGS ?=
 
 # Build: compiler, CMake, Qt 6 Widgets. Fonts: Open Sans for the captions,
 # DejaVu for the Greek letters.
 # Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
 # server; the German, French and American locales the number tests switch to;
 # a session bus, the AT-SPI registry and pyatspi to read the window as a
-# screen reader does; weston, XWayland, Qt's Wayland platform and xrdb for
+# screen reader does; weston, XWayland, sway, Qt's Wayland platform and xrdb for
 # the desktops the program is started on; dpkg-dev, lintian, appstream,
-# desktop-file-utils and man-db to build and check the Debian package.
+# desktop-file-utils and man-db to build and check the Debian package;
+# debootstrap for the Debian 13 root the suite runs in as well.
 PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-open-sans fonts-dejavu-core \
             xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
             dbus at-spi2-core python3-pyatspi \
-            weston xwayland qt6-wayland x11-xserver-utils \
-            dpkg-dev lintian appstream desktop-file-utils man-db
+            weston xwayland qt6-wayland x11-xserver-utils sway \
+            dpkg-dev lintian appstream desktop-file-utils man-db \
+            debootstrap
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run install package test test-plain test-sanitized soak bench clean
+.PHONY: all deps configure build run install package test test-plain test-sanitized test-debian13 soak bench clean
 
 all: build
 
@@ -58,16 +62,20 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-# Every test twice: a normal build, then one under ASan and UBSan.
-test: test-plain test-sanitized
+# Every test three times: a normal build, one under ASan and UBSan, and a
+# normal build on Debian 13 (Qt 6.8) in a root kept under /var/cache.
+test: test-plain test-sanitized test-debian13
 
 test-plain: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 test-sanitized: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+test-debian13: deps
+	./scripts/debian13.sh test-plain CTEST_ARGS='$(CTEST_ARGS)'
 
 # The random session ten times longer (200,000 events), under the sanitizers.
 soak: deps

@@ -8,9 +8,12 @@ test starts and ends itself, started ten times in a row:
   xwayland-weston                    XWayland under weston's desktop shell
   wayland-desktop, wayland-kiosk     native Wayland, weston's desktop shell
                                      (with its panel) and its kiosk shell
+  sway-150                           native Wayland under sway, its output
+                                     scaled by 1.5 (fractional scaling)
 
-Weston runs nested in Xvfb (its x11 backend), so that `import` of the Xvfb
-root shows the Wayland window and xdotool's pointer reaches it as a seat.
+Weston and sway run nested in Xvfb (their x11 backends), so that `import`
+of the Xvfb root shows the Wayland window and xdotool's pointer reaches it
+as a seat. Sway refuses to run as root; it runs as `nobody`.
 
 Each start must give: the window filling what it is given, the drawing
 area's canvas exactly the visible area (the boundary on its middle row, the
@@ -21,6 +24,7 @@ protocol error.
   test_desktops.py ENVIRONMENT PROGRAM [STARTS]
 """
 import os
+import pwd
 import re
 import shutil
 import subprocess
@@ -31,7 +35,7 @@ import time
 ENVIRONMENT, PROGRAM = sys.argv[1], sys.argv[2]
 STARTS = int(sys.argv[3]) if len(sys.argv) > 3 else 10
 
-# Environment -> (screen width, height, dpi, window system)
+# Environment -> (screen width, height, dpi, window system[, output scale])
 SETUPS = {
     "x11-openbox-192": (3840, 2160, 192, "openbox"),
     "x11-openbox-144": (2880, 1620, 144, "openbox"),
@@ -39,15 +43,17 @@ SETUPS = {
     "xwayland-weston": (1920, 1080, 96, "xwayland"),
     "wayland-desktop": (1920, 1080, 96, "desktop-shell.so"),
     "wayland-kiosk": (1920, 1080, 96, "kiosk-shell.so"),
+    "sway-150": (1920, 1080, 96, "sway", 1.5),
 }
-WIDTH, HEIGHT, DPI, SYSTEM = SETUPS[ENVIRONMENT]
+WIDTH, HEIGHT, DPI, SYSTEM, SCALE = (SETUPS[ENVIRONMENT] + (1,))[:5]
 
 STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
 
 
 def scaled(design):
-    """Design pixels (192 dpi) to this screen's, rounded as the window does."""
-    return int(design * DPI / 192 + 0.5)
+    """Design pixels (192 dpi) to this screen's device pixels, rounded as the
+    window does and then as the compositor's scale does."""
+    return int(int(design * DPI / 192 + 0.5) * SCALE + 0.5)
 
 
 def wait_for(condition, timeout=20.0, step=0.05):
@@ -103,6 +109,7 @@ def check(condition, what):
 class Desktop:
     def __init__(self):
         self.processes = []
+        self.failed = None
         self.runtime = tempfile.mkdtemp(prefix="lb-desktop-")
         os.chmod(self.runtime, 0o700)
         # -noreset: the server keeps the resources (Xft.dpi) when the last
@@ -125,8 +132,27 @@ class Desktop:
                 check(wait_for(lambda: b"window id" in subprocess.run(
                     ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.x_env, capture_output=True).stdout),
                     "openbox did not start")
+        elif SYSTEM == "sway":
+            self.start_sway()
         else:
             self.start_weston()
+
+    def start_sway(self):
+        nobody = pwd.getpwnam("nobody")
+        os.chown(self.runtime, nobody.pw_uid, nobody.pw_gid)
+        config = os.path.join(self.runtime, "config")
+        with open(config, "w") as f:
+            # A white background, so that an empty output is not taken for
+            # a boundary.
+            f.write(f"output X11-1 mode {WIDTH}x{HEIGHT} scale {SCALE} bg #FFFFFF solid_color\n"
+                    "default_border none\nxwayland disable\n")
+        env = dict(self.x_env, HOME=self.runtime, XDG_RUNTIME_DIR=self.runtime, WLR_BACKENDS="x11",
+                   WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
+        self.spawn(["setpriv", f"--reuid={nobody.pw_uid}", f"--regid={nobody.pw_gid}", "--clear-groups",
+                    "sway", "-c", config], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = wait_for(lambda: [n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n)])
+        check(socket, "sway did not start")
+        self.app_env.update(WAYLAND_DISPLAY=socket[0], QT_QPA_PLATFORM="wayland")
 
     def start_weston(self):
         shell = "desktop-shell.so" if SYSTEM == "xwayland" else SYSTEM
@@ -169,10 +195,11 @@ class Desktop:
         self.last = Picture(self.display)
         return self.last
 
-    def keep_last_shot(self, path):
+    def keep_failed_shot(self, path):
         """The screenshot a failed check looked at, for whoever reads the log."""
         subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "-depth", "8", "rgb:-", path],
-                       input=self.last.raw, check=False)
+                       input=(self.failed or self.last).raw, check=False)
+        self.failed = None
 
     def press(self, x, y):
         # A pointer arrives before it presses; a nested compositor takes the
@@ -180,7 +207,12 @@ class Desktop:
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
         time.sleep(0.1)
         subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
-        # Park the pointer over the panel, away from the figure.
+        self.park_pointer()
+
+    def park_pointer(self):
+        """The pointer over the panel, away from the figure: a compositor
+        draws it into the screenshot (weston 14 shows it from the start, in
+        the middle of the output)."""
         subprocess.run(["xdotool", "mousemove", str(WIDTH - 2), str(HEIGHT // 2)], env=self.input_env, check=True)
 
 
@@ -227,6 +259,7 @@ def settled_start_picture(desktop):
 
 def one_start(desktop, index):
     log = tempfile.TemporaryFile()
+    desktop.park_pointer()
     app = subprocess.Popen([PROGRAM], env=desktop.app_env, stdout=log, stderr=subprocess.STDOUT)
     try:
         picture = settled_start_picture(desktop)
@@ -239,10 +272,13 @@ def one_start(desktop, index):
               f"below the drawing area {picture.rgb(probe, bottom + 1)}, not the status bar")
         # Filling what it is given: panel and status bar reach the output's
         # right and bottom edges, but for a window border of a few pixels.
-        check(0 <= WIDTH - (right + 1 + scaled(600)) <= 8, f"panel ends {WIDTH - right - 1 - scaled(600)} px "
+        # At a fractional scale a band's edge can fall on half a device
+        # pixel, which the bands on either side share.
+        least = 0 if SCALE == int(SCALE) else -1
+        check(least <= WIDTH - (right + 1 + scaled(600)) <= 8, f"panel ends {WIDTH - right - 1 - scaled(600)} px "
               "before the right edge")
-        check(0 <= HEIGHT - (bottom + 1 + scaled(37)) <= 8, f"status bar ends {HEIGHT - bottom - 1 - scaled(37)} "
-              "px above the bottom edge")
+        check(least <= HEIGHT - (bottom + 1 + scaled(37)) <= 8, f"status bar ends "
+              f"{HEIGHT - bottom - 1 - scaled(37)} px above the bottom edge")
 
         # A press: the ray starts on the pressed pixel (its round cap covers
         # the 3 x 3 block there) and runs to the centre.
@@ -261,6 +297,9 @@ def one_start(desktop, index):
         check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
               "no ray between the pressed pixel and the centre")
         check(app.poll() is None, "the program ended")
+    except Failure:
+        desktop.failed = desktop.last
+        raise
     finally:
         app.terminate()
         app.wait(10)
@@ -283,7 +322,7 @@ def main():
             except Failure as failure:
                 failures += 1
                 path = os.path.join(tempfile.gettempdir(), f"lichtbrechung-{ENVIRONMENT}-{i + 1}.png")
-                desktop.keep_last_shot(path)
+                desktop.keep_failed_shot(path)
                 print(f"start {i + 1}: FAILED: {failure} (screenshot: {path})", flush=True)
     finally:
         desktop.close()

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the project on Debian 13 (trixie, Qt 6.8) and runs its whole test
+# suite there, in a minimal root made with debootstrap and kept between runs.
+#   debian13.sh [MAKE-TARGET...]        (default: test-plain)
+#
+# The root lives in $LICHTBRECHUNG_DEBIAN13_ROOT (default
+# /var/cache/lichtbrechung/debian13). It is made once, from the Debian
+# archive apt-get uses on this machine, and made anew when the recipe below
+# changes; the project's own `make deps` installs into it what the project
+# needs, so a changed package list refreshes it on the next run.
+#
+# Everything runs in a mount namespace of its own: /proc, /sys and /dev are
+# mounted there and nowhere else, so no mount can outlive the run, whether
+# it passes, fails or is interrupted.
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+root=${LICHTBRECHUNG_DEBIAN13_ROOT:-/var/cache/lichtbrechung/debian13}
+suite=trixie
+# Bump when the way the root is made changes; the root is then made anew.
+recipe="2 $suite minbase make,ca-certificates"
+
+if [ "$(id -u)" != 0 ]; then
+    exec sudo --preserve-env=LICHTBRECHUNG_DEBIAN13_ROOT "$0" "$@"
+fi
+if [ -z "${LICHTBRECHUNG_IN_NAMESPACE:-}" ]; then
+    export LICHTBRECHUNG_IN_NAMESPACE=1
+    exec unshare --mount --propagation private -- "$0" "$@"
+fi
+
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(test-plain)
+
+# The archive the machine's own apt-get uses (deb822 or one-line sources).
+mirror() {
+    local uri
+    uri=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n 1 || true)
+    [ -n "$uri" ] || uri=$(grep -hsE '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n 1 || true)
+    echo "${uri:-http://deb.debian.org/debian}"
+}
+
+# Processes left running inside the root (a server a test failed to end).
+end_processes_in_root() {
+    local link pid
+    for link in /proc/[0-9]*/root; do
+        pid=${link#/proc/}; pid=${pid%/root}
+        [ "$(readlink "$link" 2>/dev/null)" = "$1" ] && kill -9 "$pid" 2>/dev/null || true
+    done
+}
+
+unmount_all() {
+    end_processes_in_root "$root"
+    end_processes_in_root "$root.new"
+    # Deepest first; a busy mount is detached lazily.
+    local target
+    for target in $(findmnt -rn -o TARGET | grep -E "^$root(\.new)?/" | sort -r); do
+        umount "$target" 2>/dev/null || umount -l "$target"
+    done
+}
+trap unmount_all EXIT
+trap 'exit 130' INT TERM
+
+make_root() {
+    local archive
+    archive=$(mirror)
+    echo "debian13: making a Debian 13 root in $root from $archive"
+    rm -rf "$root.new"
+    mkdir -p "$(dirname "$root")"
+    debootstrap --variant=minbase --include=make,ca-certificates "$suite" "$root.new" "$archive" \
+        > "$(dirname "$root")/debootstrap.log" 2>&1 || {
+        tail -n 30 "$(dirname "$root")/debootstrap.log"
+        echo "debian13: debootstrap failed"
+        exit 1
+    }
+    unmount_all
+    echo "$recipe" > "$root.new/.lichtbrechung-recipe"
+    rm -rf "$root"
+    mv "$root.new" "$root"
+}
+
+if [ "$(cat "$root/.lichtbrechung-recipe" 2>/dev/null)" != "$recipe" ]; then
+    make_root
+fi
+
+mount -t proc proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --rbind /dev "$root/dev"
+mount -t tmpfs tmpfs "$root/run"
+# /tmp stays on disk until the next run: a failed test leaves its
+# screenshots there ($root/tmp).
+find "$root/tmp" -mindepth 1 -delete
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# The project as it is checked out (tracked and new files), with its times,
+# so that an unchanged file is not compiled again.
+rm -rf "$root/root/lichtbrechung"
+mkdir -p "$root/root/lichtbrechung"
+(cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
+    xargs -0 -r stat --printf '%n\0' 2>/dev/null |
+    tar --null -T - -cf -) | tar -xf - -C "$root/root/lichtbrechung"
+
+echo "debian13: make ${targets[*]} on $(cat "$root/etc/debian_version")"
+chroot "$root" /usr/bin/env -i \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+    make -C /root/lichtbrechung BUILD=/root/build JOBS="$(nproc)" "${targets[@]}"
