@@ -74,9 +74,15 @@ private slots:
         QFETCH(QPointF, offset);
         auto wlFixed = [](qreal v) { return std::round(v * 256.0) / 256.0; };
         const QPointF position(wlFixed((pixel.x() + offset.x()) / ratio), wlFixed((pixel.y() + offset.y()) / ratio));
-        QMouseEvent press(QEvent::MouseButtonPress, position, form->Image1->mapToGlobal(position), Qt::LeftButton,
+        // Through the window, as the window system delivers it: Qt 6.4 gives
+        // the widget its position rounded to whole logical pixels.
+        const QPointF inWindow = position + QPointF(form->Image1->mapTo(form.get(), QPoint(0, 0)));
+        QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, form->mapToGlobal(inWindow), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Image1, &press);
+        QApplication::sendEvent(form->windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, form->mapToGlobal(inWindow),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->windowHandle(), &release);
         QCOMPARE(QPoint(fig.ein_B.X, fig.ein_B.Y), pixel);
         QVERIFY(fig.Licht_sichtbar);
         // The ray starts on that pixel: its round cap covers the 3 x 3 block.

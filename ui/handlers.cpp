@@ -55,11 +55,11 @@ long double ParseField(const TEdit* field) { return ParseDecimal(field->text().t
 void TFormBrechung::BindHandlers()
 {
     Image1->OnMouseDown = [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(e->position());
+        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
         RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
     };
     Image1->OnMouseMove = [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(e->position());
+        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
         RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
     };
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RunHandler([this] { ScrollBar1Change(); }); });

@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <QPaintEngine>
 #include <QPainter>
@@ -69,6 +70,19 @@ QPoint ImageArea::DevicePixel(const QPointF& position) const
     // in device pixels, puts such a position on the pixel it was.
     const qreal slack = ratio / 256.0;
     return QPoint(qFloor(position.x() * ratio + slack), qFloor(position.y() * ratio + slack));
+}
+
+// Qt 6.4 hands a widget its mouse position rounded to whole logical pixels;
+// at a scale of 2 that is every other device pixel. The event's position in
+// its window keeps the fraction. Where the two disagree by more than that
+// rounding (an event made for this widget alone), the widget's own counts.
+QPointF ImageArea::ExactPosition(const QMouseEvent& event) const
+{
+    const QPointF exact = event.scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+    const QPointF rounding = exact - event.position();
+    if (std::abs(rounding.x()) <= 0.5 && std::abs(rounding.y()) <= 0.5)
+        return exact;
+    return event.position();
 }
 
 ImageArea::Batch::~Batch()

@@ -35,6 +35,9 @@ public:
     // The area's size and a pointer position in device pixels.
     QSize DeviceSize() const;
     QPoint DevicePixel(const QPointF& position) const;
+    // A mouse event's position in this area to the fraction the window
+    // system gave it.
+    QPointF ExactPosition(const QMouseEvent& event) const;
 
     // Gathers the strokes made while it lives into one repaint request,
     // asked for when it ends, instead of a request queued for later.

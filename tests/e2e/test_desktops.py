@@ -8,6 +8,7 @@ test starts and ends itself, started ten times in a row:
   xwayland-weston                    XWayland under weston's desktop shell
   wayland-desktop, wayland-kiosk     native Wayland, weston's desktop shell
                                      (with its panel) and its kiosk shell
+  wayland-desktop-200                the desktop shell with its output at 2x
   sway-150                           native Wayland under sway, its output
                                      scaled by 1.5 (fractional scaling)
 
@@ -18,8 +19,8 @@ as a seat. Sway refuses to run as root; it runs as `nobody`.
 Each start must give: the window filling what it is given, the drawing
 area's canvas exactly the visible area (the boundary on its middle row, the
 normal on its middle column, the status bar right below it), lines three
-device pixels wide, a press drawing the ray from the pressed pixel, and no
-protocol error.
+device pixels wide, presses on an odd and on an even device pixel drawing
+the ray from the pressed pixel, and no protocol error.
 
   test_desktops.py ENVIRONMENT PROGRAM [STARTS]
 """
@@ -43,6 +44,7 @@ SETUPS = {
     "xwayland-weston": (1920, 1080, 96, "xwayland"),
     "wayland-desktop": (1920, 1080, 96, "desktop-shell.so"),
     "wayland-kiosk": (1920, 1080, 96, "kiosk-shell.so"),
+    "wayland-desktop-200": (1920, 1080, 96, "desktop-shell.so", 2),
     "sway-150": (1920, 1080, 96, "sway", 1.5),
 }
 WIDTH, HEIGHT, DPI, SYSTEM, SCALE = (SETUPS[ENVIRONMENT] + (1,))[:5]
@@ -157,10 +159,13 @@ class Desktop:
     def start_weston(self):
         shell = "desktop-shell.so" if SYSTEM == "xwayland" else SYSTEM
         log = os.path.join(self.runtime, "weston.log")
-        args = ["weston", "--backend=x11-backend.so", f"--shell={shell}", f"--width={WIDTH}",
-                f"--height={HEIGHT}", "--socket=lb-wayland", f"--log={log}"]
+        # The output's size in logical pixels: its X window is that times the scale.
+        args = ["weston", "--backend=x11-backend.so", f"--shell={shell}", f"--width={int(WIDTH / SCALE)}",
+                f"--height={int(HEIGHT / SCALE)}", "--socket=lb-wayland", f"--log={log}"]
         if SYSTEM == "xwayland":
             args.append("--xwayland")
+        if SCALE != 1:
+            args.append(f"--scale={SCALE}")
         self.spawn(args, env=dict(self.x_env, XDG_RUNTIME_DIR=self.runtime), stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
         socket = os.path.join(self.runtime, "lb-wayland")
@@ -257,6 +262,23 @@ def settled_start_picture(desktop):
     return None
 
 
+def check_press(desktop, px, py, x0, y0):
+    desktop.press(px, py)
+    def start_drawn(p):
+        return p.ok and all(p.black(px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+    # A compositor draws the pointer into the screenshot: it has been
+    # parked, and is gone from the figure once the frame after it shows.
+    wait_for(lambda: start_drawn(desktop.shot()), timeout=10)
+    time.sleep(0.2)
+    picture = desktop.shot()
+    check(start_drawn(picture), f"the ray's start is not the pressed pixel ({px}, {py})")
+    check(picture.white(px - 3, py - 3) or picture.white(px + 3, py - 3),
+          f"black beyond the pressed pixel ({px}, {py})")
+    mx, my = (px + x0) // 2, (py + y0) // 2
+    check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
+          f"no ray between the pressed pixel ({px}, {py}) and the centre")
+
+
 def one_start(desktop, index):
     log = tempfile.TemporaryFile()
     desktop.park_pointer()
@@ -280,22 +302,12 @@ def one_start(desktop, index):
         check(least <= HEIGHT - (bottom + 1 + scaled(37)) <= 8, f"status bar ends "
               f"{HEIGHT - bottom - 1 - scaled(37)} px above the bottom edge")
 
-        # A press: the ray starts on the pressed pixel (its round cap covers
-        # the 3 x 3 block there) and runs to the centre.
-        px, py = left + width // 4, top + height // 4
-        desktop.press(px, py)
-        def start_drawn(p):
-            return p.ok and all(p.black(px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
-        # A compositor draws the pointer into the screenshot: it has been
-        # parked, and is gone from the figure once the frame after it shows.
-        wait_for(lambda: start_drawn(desktop.shot()), timeout=10)
-        time.sleep(0.2)
-        picture = desktop.shot()
-        check(start_drawn(picture), "the ray's start is not the pressed pixel")
-        check(picture.white(px - 3, py - 3), "black beyond the pressed pixel")
-        mx, my = (px + x0) // 2, (py + y0) // 2
-        check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
-              "no ray between the pressed pixel and the centre")
+        # Presses on an odd and on an even device pixel: the ray starts on
+        # the pressed pixel (its round cap covers the 3 x 3 block there) and
+        # runs to the centre.
+        quarter_x, quarter_y = left + width // 4, top + height // 4
+        check_press(desktop, quarter_x | 1, quarter_y | 1, x0, y0)
+        check_press(desktop, (right - width // 4) & ~1, quarter_y & ~1, x0, y0)
         check(app.poll() is None, "the program ended")
     except Failure:
         desktop.failed = desktop.last
