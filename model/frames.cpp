@@ -76,7 +76,10 @@ std::int32_t PixelXFromPixelAspect(LD x)
 {
     const LD maxXB = fig.maxXB, maxYB = fig.maxYB;
     const LD a = maxXB / maxYB;
-    return RoundToPixel(((a + x) * maxXB) / (a * 2.0L));
+    // Written from the middle, which is then exact: (a + 0) * maxXB / (2 a)
+    // can land a hair beyond maxXB / 2 and round the normal of tilt 0 a
+    // column past the middle of an odd width (1545 x 994: 773, not 772).
+    return RoundToPixel(maxXB / 2.0L + (x * maxXB) / (a * 2.0L));
 }
 
 void N2B(const WPt& ein_N, TPoint& ein_B)

@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "figure_state.h"
 #include "frames.h"
+#include "surface_geometry.h"
 #include "test_support.h"
 
 #include <limits>
@@ -147,6 +148,31 @@ private slots:
         QCOMPARE(b.Y, centrePixel.Y);
         QCOMPARE(fig.x0, origin.X);
         QCOMPARE(fig.y0, origin.Y);
+    }
+
+    // The normal of tilt 0 runs down the middle column of the drawing area,
+    // halves rounded to even exactly as the conversion says, whatever the
+    // rounding of its intermediate steps (W2B, not N2B, draws it).
+    void normal_of_tilt_0_is_on_the_middle_column_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("column");
+        QTest::newRow("1545 x 994 (Xft.dpi 120, no window manager)") << 1545 << 994 << 772;
+        QTest::newRow("1359 x 906: 679.5 to even") << 1359 << 906 << 680;
+        QTest::newRow("1360 x 906") << 1360 << 906 << 680;
+    }
+    void normal_of_tilt_0_is_on_the_middle_column()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, column);
+        Area(width, height);
+        LotGeometry upright;
+        BerechneLot(7, 2, 0, upright);
+        for (int i = 0; i < 7; ++i)
+            for (int end = 0; end < 2; ++end)
+                QCOMPARE(upright.LB[i][end].X, column);
     }
 
     void even_size_centre_pixel_is_the_origin()

@@ -4,7 +4,8 @@
 test starts and ends itself, started ten times in a row:
 
   x11-openbox-192, x11-openbox-144   Xvfb with openbox at Xft.dpi 192 / 144
-  x11-bare                           Xvfb without a window manager
+  x11-bare, x11-bare-120             Xvfb without a window manager, at
+                                     96 and at Xft.dpi 120
   xwayland-weston                    XWayland under weston's desktop shell
   wayland-desktop, wayland-kiosk     native Wayland, weston's desktop shell
                                      (with its panel) and its kiosk shell
@@ -41,6 +42,7 @@ SETUPS = {
     "x11-openbox-192": (3840, 2160, 192, "openbox"),
     "x11-openbox-144": (2880, 1620, 144, "openbox"),
     "x11-bare": (1920, 1080, 96, "none"),
+    "x11-bare-120": (1920, 1080, 120, "none"),
     "xwayland-weston": (1920, 1080, 96, "xwayland"),
     "wayland-desktop": (1920, 1080, 96, "desktop-shell.so"),
     "wayland-kiosk": (1920, 1080, 96, "kiosk-shell.so"),
