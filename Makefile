@@ -14,14 +14,14 @@ CTEST_ARGS ?=
 # Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
 # server; the German, French and American locales the number tests switch to;
 # a session bus, the AT-SPI registry and pyatspi to read the window as a
-# screen reader does; weston, XWayland, sway, Qt's Wayland platform and xrdb for
+# screen reader does; weston, XWayland, sway, Qt's Wayland platform, xrdb and wmctrl for
 # the desktops the program is started on; dpkg-dev, lintian, appstream,
 # desktop-file-utils and man-db to build and check the Debian package;
 # debootstrap for the Debian 13 root the suite runs in as well.
 PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-open-sans fonts-dejavu-core \
             xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
             dbus at-spi2-core python3-pyatspi \
-            weston xwayland qt6-wayland x11-xserver-utils sway \
+            weston xwayland qt6-wayland x11-xserver-utils sway wmctrl \
             dpkg-dev lintian appstream desktop-file-utils man-db \
             debootstrap
 
@@ -75,7 +75,7 @@ test-sanitized: deps
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 test-debian13: deps
-	./scripts/debian13.sh test-plain CTEST_ARGS='$(CTEST_ARGS)'
+	./scripts/debian13.sh test-plain CTEST_ARGS='-LE busy $(CTEST_ARGS)'
 
 # The random session ten times longer (200,000 events), under the sanitizers.
 soak: deps

@@ -23,6 +23,9 @@ normal on its middle column, the status bar right below it), lines three
 device pixels wide, presses on an odd and on an even device pixel drawing
 the ray from the pressed pixel, and no protocol error.
 
+With LB_BUSY_CORES=N, N busy loops run alongside, as on a school computer
+whose cores are busy with other work.
+
   test_desktops.py ENVIRONMENT PROGRAM [STARTS]
 """
 import os
@@ -47,9 +50,31 @@ SETUPS = {
     "wayland-desktop": (1920, 1080, 96, "desktop-shell.so"),
     "wayland-kiosk": (1920, 1080, 96, "kiosk-shell.so"),
     "wayland-desktop-200": (1920, 1080, 96, "desktop-shell.so", 2),
+    "sway": (1920, 1080, 96, "sway"),
+    "sway-200": (1920, 1080, 96, "sway", 2),
     "sway-150": (1920, 1080, 96, "sway", 1.5),
+    "x11-openbox-restore": (1920, 1080, 96, "openbox"),
+    "sway-output-mode": (1920, 1080, 96, "sway"),
 }
 WIDTH, HEIGHT, DPI, SYSTEM, SCALE = (SETUPS[ENVIRONMENT] + (1,))[:5]
+
+# What happens to the shown window after the presses, step by step; after
+# each step the figure must fit the drawing area's new size, the ray be
+# drawn again from the same point of the display frame and the angle fields
+# show the same texts.
+TITLE = "Programm zur Lichtbrechung"
+CHANGES = {
+    "x11-openbox-restore": [
+        ("un-maximised", ["wmctrl", "-F", "-r", TITLE, "-b", "remove,maximized_vert,maximized_horz"]),
+        ("maximised again", ["wmctrl", "-F", "-r", TITLE, "-b", "add,maximized_vert,maximized_horz"]),
+    ],
+    "sway-output-mode": [
+        ("output at 1600 x 900", ["swaymsg", "output", "X11-1", "mode", "1600x900"]),
+        ("output at 1920 x 1080 again", ["swaymsg", "output", "X11-1", "mode", f"{WIDTH}x{HEIGHT}"]),
+    ],
+}
+# Generous: a slow school computer, or one whose cores are busy.
+PATIENCE = 60.0
 
 STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
 
@@ -60,7 +85,7 @@ def scaled(design):
     return int(int(design * DPI / 192 + 0.5) * SCALE + 0.5)
 
 
-def wait_for(condition, timeout=20.0, step=0.05):
+def wait_for(condition, timeout=PATIENCE, step=0.05):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = condition()
@@ -123,7 +148,7 @@ class Desktop:
                            "-nolisten", "tcp"], stdout=subprocess.PIPE)
         self.display = ":" + xvfb.stdout.readline().decode().strip()
         self.x_env = dict(os.environ, DISPLAY=self.display)
-        self.input_env = self.x_env
+        self.input_env = self.tool_env = self.x_env
         self.app_env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "LC_ALL"):
             self.app_env.pop(name, None)
@@ -156,6 +181,9 @@ class Desktop:
                     "sway", "-c", config], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         socket = wait_for(lambda: [n for n in os.listdir(self.runtime) if re.fullmatch(r"wayland-\d+", n)])
         check(socket, "sway did not start")
+        ipc = wait_for(lambda: [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")])
+        check(ipc, "sway's IPC socket did not appear")
+        self.tool_env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, SWAYSOCK=os.path.join(self.runtime, ipc[0]))
         self.app_env.update(WAYLAND_DISPLAY=socket[0], QT_QPA_PLATFORM="wayland")
 
     def start_weston(self):
@@ -234,10 +262,20 @@ def measure(picture):
     # Left of the canvas the window's edge, right of it the panel.
     check(left == 0 or not picture.white(left - 1, y0), "white left of the boundary's start")
     check(not picture.white(right + 1, y0), "white right of the boundary's end")
-    # The normal: three black columns just above the boundary's crossing.
-    normal = [x for x in range(left, right + 1) if picture.black(x, y0 - 8)]
-    check(len(normal) == 3 and normal[2] - normal[0] == 2, f"normal columns {normal}: not 3 pixels wide")
-    x0 = normal[1]
+    # The normal: three black columns just above the boundary's crossing
+    # (a ray drawn there crosses that row as a run of its own).
+    runs = []
+    for x in range(left, right + 1):
+        if picture.black(x, y0 - 8):
+            if runs and runs[-1][1] == x - 1:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+    middle = (left + right) / 2
+    check(runs, "no normal above the boundary")
+    first, last = min(runs, key=lambda r: abs((r[0] + r[1]) / 2 - middle))
+    check(last - first == 2, f"normal columns {first}..{last}: not 3 pixels wide")
+    x0 = first + 1
     probe = left + 5
     top = y0 - 2
     while picture.white(probe, top - 1):
@@ -252,7 +290,7 @@ def settled_start_picture(desktop):
     """The start picture once the window system has finished with it: the
     same boundary rows in two screenshots 0.3 s apart (a window may show a
     black frame first, or be maximised a moment after it appears)."""
-    end = time.monotonic() + 20
+    end = time.monotonic() + PATIENCE
     previous = None
     while time.monotonic() < end:
         picture = desktop.shot()
@@ -279,6 +317,55 @@ def check_press(desktop, px, py, x0, y0):
     mx, my = (px + x0) // 2, (py + y0) // 2
     check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
           f"no ray between the pressed pixel ({px}, {py}) and the centre")
+
+
+def fields(picture, panel_left, panel_top):
+    """The group box of the two angle fields, as shown."""
+    x, y = panel_left + scaled(40), panel_top + scaled(425)
+    return [picture.rgb(i, j) for j in range(y, y + scaled(260)) for i in range(x, x + scaled(529))]
+
+
+def settled_changed_picture(desktop, before):
+    """The picture once the window has taken its new size: a boundary whose
+    extent differs from `before`, the same in two screenshots 0.3 s apart."""
+    end = time.monotonic() + PATIENCE
+    previous = None
+    while time.monotonic() < end:
+        picture = desktop.shot()
+        try:
+            now = measure(picture)[:4] if picture.ok else None
+        except Failure:
+            now = None
+        if now and now != before and now == previous:
+            return picture
+        previous = now
+        time.sleep(0.3)
+    return None
+
+
+def check_changes(desktop, area, press):
+    left, right, top, bottom, x0, y0 = area
+    shown_fields = fields(desktop.last, right + 1, top)
+    for what, command in CHANGES.get(ENVIRONMENT, []):
+        subprocess.run(command, env=desktop.tool_env, check=True, stdout=subprocess.DEVNULL)
+        picture = settled_changed_picture(desktop, (left, right, top, bottom))
+        check(picture, f"{what}: the figure never took a new size")
+        height_before = bottom - top + 1
+        left, right, top, bottom, new_x0, new_y0 = area = measure(picture)
+        width, height = right - left + 1, bottom - top + 1
+        check(new_x0 - left == width // 2, f"{what}: normal at column {new_x0 - left} of {width}")
+        check(new_y0 - top == height // 2, f"{what}: boundary at row {new_y0 - top} of {height} visible rows")
+        check(picture.rgb(left + 5, bottom + 1) == STATUS_BORDER, f"{what}: no status bar below the drawing area")
+        check(fields(picture, right + 1, top) == shown_fields, f"{what}: the angle fields changed")
+        # The ray's start is the same point of the display frame, whose
+        # unit is half the drawing area's height.
+        k = height / height_before
+        sx, sy = new_x0 + round((press[0] - x0) * k), new_y0 + round((press[1] - y0) * k)
+        check(any(picture.black(sx + dx, sy + dy) for dx in range(-2, 3) for dy in range(-2, 3)),
+              f"{what}: the ray does not start at ({sx}, {sy})")
+        x0, y0 = new_x0, new_y0
+        press = (sx, sy)
+    return area
 
 
 def one_start(desktop, index):
@@ -309,7 +396,10 @@ def one_start(desktop, index):
         # runs to the centre.
         quarter_x, quarter_y = left + width // 4, top + height // 4
         check_press(desktop, quarter_x | 1, quarter_y | 1, x0, y0)
-        check_press(desktop, (right - width // 4) & ~1, quarter_y & ~1, x0, y0)
+        press = ((right - width // 4) & ~1, quarter_y & ~1)
+        check_press(desktop, *press, x0, y0)
+        left, right, top, bottom, x0, y0 = check_changes(desktop, measure(desktop.last), press)
+        width, height = right - left + 1, bottom - top + 1
         check(app.poll() is None, "the program ended")
     except Failure:
         desktop.failed = desktop.last
@@ -326,7 +416,14 @@ def one_start(desktop, index):
     return f"start {index + 1}: area {width} x {height}, centre ({x0 - left}, {y0 - top})"
 
 
+def busy_cores():
+    """LB_BUSY_CORES loops that keep as many cores busy as the test runs."""
+    loop = [sys.executable, "-c", "while True: pass"]
+    return [subprocess.Popen(loop) for _ in range(int(os.environ.get("LB_BUSY_CORES", "0")))]
+
+
 def main():
+    busy = busy_cores()
     desktop = Desktop()
     failures = 0
     try:
@@ -340,7 +437,10 @@ def main():
                 print(f"start {i + 1}: FAILED: {failure} (screenshot: {path})", flush=True)
     finally:
         desktop.close()
-    print(f"{ENVIRONMENT}: {STARTS - failures} of {STARTS} starts right")
+        for loop in busy:
+            loop.kill()
+    busy_note = f" with {len(busy)} cores busy" if busy else ""
+    print(f"{ENVIRONMENT}: {STARTS - failures} of {STARTS} starts right{busy_note}")
     return 1 if failures else 0
 
 
