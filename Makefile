@@ -6,8 +6,10 @@
 BUILD ?= build
 SAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
-# More arguments for ctest, e.g. CTEST_ARGS='-R desktop'.
+# More arguments for ctest, e.g. CTEST_ARGS='-R desktop', and the labels of
+# tests make test leaves out (the soak has a target of its own).
 CTEST_ARGS ?=
+SKIP_LABELS ?= soak
 
 # Build: compiler, CMake, Qt 6 Widgets. Fonts: Open Sans for the captions,
 # DejaVu for the Greek letters.
@@ -67,21 +69,21 @@ package: build
 test: test-plain test-sanitized test-debian13
 
 test-plain: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 test-sanitized: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 test-debian13: deps
-	./scripts/debian13.sh test-plain CTEST_ARGS='-LE busy $(CTEST_ARGS)'
+	./scripts/debian13.sh test-plain SKIP_LABELS='soak|busy' CTEST_ARGS='$(CTEST_ARGS)'
 
 # The random session ten times longer (200,000 events), under the sanitizers.
 soak: deps
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	LICHTBRECHUNG_EVENTS=200000 ctest --test-dir $(SAN_BUILD) --output-on-failure -R test_random_session
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -L soak
 
 bench: build
 	./$(BUILD)/bench/lichtbrechung_bench

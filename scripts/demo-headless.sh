@@ -20,31 +20,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits until the command succeeds, at most about ten seconds.
+# Waits until the command succeeds, for a minute: a slow or busy machine
+# may take its time, and then the line says what did not happen.
+#   wait_for WHAT COMMAND...
 wait_for() {
-    for _ in $(seq 200); do
+    local what=$1
+    shift
+    local end=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$end" ]; do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.05
     done
-    echo "timed out waiting for: $*" >&2
+    echo "demonstration stopped: $what did not happen within a minute" >&2
     return 1
 }
 
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
-wait_for test -s "$work/display"
+wait_for "the virtual display starting" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
-wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+wait_for "openbox starting" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 "$program" >/dev/null 2>&1 &
 pids+=($!)
 window() { xdotool search --onlyvisible --name '^Programm zur Lichtbrechung$' | head -n 1; }
-wait_for window
+wait_for "the program's window appearing" window
 id=$(window)
 geometry() { xwininfo -id "$id" | awk -F: "/$1/ {gsub(/ /, \"\", \$2); print \$2}"; }
-wait_for sh -c "xwininfo -id $id | grep -q 'Width: 1920'"
+wait_for "the window being maximised" sh -c "xwininfo -id $id | grep -q 'Width: 1920'"
 cx=$(geometry 'Absolute upper-left X'); cy=$(geometry 'Absolute upper-left Y')
 width=$(geometry 'Width'); height=$(geometry 'Height')
 
@@ -54,7 +59,7 @@ x0=$((aw / 2)); y0=$((ah / 2))
 panel_x=$((cx + width - 300)); panel_y=$((cy + 50))
 
 black_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -q '#000000'; }
-wait_for black_at $((ax + 5)) $((ay + y0))
+wait_for "the boundary line being drawn" black_at $((ax + 5)) $((ay + y0))
 
 # Presses in the drawing area at an angle (degrees from the upper normal,
 # negative: left of it) and a distance in pixels from the point of incidence.
@@ -62,7 +67,7 @@ press_at_angle() {
     read -r px py < <(awk -v a="$1" -v r="$2" -v x="$((ax + x0))" -v y="$((ay + y0))" \
         'BEGIN { t = a * 3.14159265358979 / 180; printf "%d %d\n", x + r * sin(t), y - r * cos(t) }')
     xdotool mousemove "$px" "$py" click 1
-    wait_for black_at "$px" "$py"
+    wait_for "the ray from ($px, $py) being drawn" black_at "$px" "$py"
 }
 # Controls of the panel, in design pixels (twice the pixels at 96 dpi).
 click_panel() { xdotool mousemove $((panel_x + $1 / 2)) $((panel_y + $2 / 2)) click 1; }
