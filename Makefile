@@ -16,14 +16,15 @@ SKIP_LABELS ?= soak
 # Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
 # server; the German, French and American locales the number tests switch to;
 # a session bus, the AT-SPI registry and pyatspi to read the window as a
-# screen reader does; weston, XWayland, sway, Qt's Wayland platform, xrdb and wmctrl for
-# the desktops the program is started on; dpkg-dev, lintian, appstream,
+# screen reader does; weston, XWayland, sway, xfwm4 and xfce4-panel, Qt's
+# Wayland platform, xrdb and wmctrl for the desktops the program is started
+# on (and changed under it); dpkg-dev, lintian, appstream,
 # desktop-file-utils and man-db to build and check the Debian package;
 # debootstrap for the Debian 13 root the suite runs in as well.
 PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-open-sans fonts-dejavu-core \
             xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
             dbus at-spi2-core python3-pyatspi \
-            weston xwayland qt6-wayland x11-xserver-utils sway wmctrl \
+            weston xwayland qt6-wayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
             dpkg-dev lintian appstream desktop-file-utils man-db \
             debootstrap
 

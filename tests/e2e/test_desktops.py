@@ -4,6 +4,14 @@
 test starts and ends itself, started ten times in a row:
 
   x11-openbox-192, x11-openbox-144   Xvfb with openbox at Xft.dpi 192 / 144
+  x11-openbox-restore                openbox; the window un-maximised and
+                                     maximised again after the presses
+  x11-xfwm4-panel                    xfwm4; xfce4-panel started after the
+                                     presses, so the work area shrinks
+  sway, sway-200                     sway at 1x and 2x (tiling: its first
+                                     configure is 0 x 0, the tile comes later)
+  sway-output-mode                   sway; its output resized to 1600 x 900
+                                     and back after the presses
   x11-bare, x11-bare-120             Xvfb without a window manager, at
                                      96 and at Xft.dpi 120
   xwayland-weston                    XWayland under weston's desktop shell
@@ -54,6 +62,7 @@ SETUPS = {
     "sway-200": (1920, 1080, 96, "sway", 2),
     "sway-150": (1920, 1080, 96, "sway", 1.5),
     "x11-openbox-restore": (1920, 1080, 96, "openbox"),
+    "x11-xfwm4-panel": (1920, 1080, 96, "xfwm4"),
     "sway-output-mode": (1920, 1080, 96, "sway"),
 }
 WIDTH, HEIGHT, DPI, SYSTEM, SCALE = (SETUPS[ENVIRONMENT] + (1,))[:5]
@@ -67,6 +76,9 @@ CHANGES = {
     "x11-openbox-restore": [
         ("un-maximised", ["wmctrl", "-F", "-r", TITLE, "-b", "remove,maximized_vert,maximized_horz"]),
         ("maximised again", ["wmctrl", "-F", "-r", TITLE, "-b", "add,maximized_vert,maximized_horz"]),
+    ],
+    "x11-xfwm4-panel": [
+        ("xfce4-panel started", ["spawn", "xfce4-panel"]),
     ],
     "sway-output-mode": [
         ("output at 1600 x 900", ["swaymsg", "output", "X11-1", "mode", "1600x900"]),
@@ -138,6 +150,8 @@ def check(condition, what):
 class Desktop:
     def __init__(self):
         self.processes = []
+        # What a change started for one start only (a panel), ended with it.
+        self.alongside = []
         self.failed = None
         self.runtime = tempfile.mkdtemp(prefix="lb-desktop-")
         os.chmod(self.runtime, 0o700)
@@ -153,18 +167,33 @@ class Desktop:
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY", "LC_ALL"):
             self.app_env.pop(name, None)
         self.app_env["LANG"] = "de_DE.UTF-8"
-        if SYSTEM in ("openbox", "none"):
+        if SYSTEM in ("openbox", "xfwm4", "none"):
             subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {DPI}\n".encode(), env=self.x_env, check=True)
             self.app_env.update(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
-            if SYSTEM == "openbox":
-                self.spawn(["openbox"], env=self.x_env, stderr=subprocess.DEVNULL)
+            if SYSTEM == "xfwm4":
+                self.start_xfce_session()
+            if SYSTEM != "none":
+                wm = ["openbox"] if SYSTEM == "openbox" else ["xfwm4", "--compositor=off"]
+                self.spawn(wm, env=self.x_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 check(wait_for(lambda: b"window id" in subprocess.run(
                     ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.x_env, capture_output=True).stdout),
-                    "openbox did not start")
+                    f"{wm[0]} did not start")
         elif SYSTEM == "sway":
             self.start_sway()
         else:
             self.start_weston()
+
+    def start_xfce_session(self):
+        """A session bus for Xfce's settings daemon, and a home of the
+        test's own, so that the panel starts with its default layout."""
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL)
+        address = bus.stdout.readline().decode().strip()
+        check(address, "no session bus")
+        home = os.path.join(self.runtime, "home")
+        os.makedirs(home)
+        self.x_env = dict(self.x_env, DBUS_SESSION_BUS_ADDRESS=address, HOME=home, XDG_CONFIG_HOME=home)
+        self.tool_env = self.input_env = self.x_env
 
     def start_sway(self):
         nobody = pwd.getpwnam("nobody")
@@ -347,7 +376,11 @@ def check_changes(desktop, area, press):
     left, right, top, bottom, x0, y0 = area
     shown_fields = fields(desktop.last, right + 1, top)
     for what, command in CHANGES.get(ENVIRONMENT, []):
-        subprocess.run(command, env=desktop.tool_env, check=True, stdout=subprocess.DEVNULL)
+        if command[0] == "spawn":
+            desktop.alongside.append(subprocess.Popen(command[1:], env=desktop.tool_env, stdout=subprocess.DEVNULL,
+                                                      stderr=subprocess.DEVNULL))
+        else:
+            subprocess.run(command, env=desktop.tool_env, check=True, stdout=subprocess.DEVNULL)
         picture = settled_changed_picture(desktop, (left, right, top, bottom))
         check(picture, f"{what}: the figure never took a new size")
         height_before = bottom - top + 1
@@ -407,6 +440,10 @@ def one_start(desktop, index):
     finally:
         app.terminate()
         app.wait(10)
+        for process in desktop.alongside:
+            process.terminate()
+            process.wait(10)
+        desktop.alongside.clear()
         # The next start begins on an empty desktop, not on this window's
         # last frame, which a compositor may show a moment longer.
         wait_for(lambda: not desktop.shot().boundary_rows(), timeout=10)
