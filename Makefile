@@ -78,7 +78,7 @@ test-sanitized: deps
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 test-debian13: deps
-	./scripts/debian13.sh test-plain SKIP_LABELS='soak|busy' CTEST_ARGS='$(CTEST_ARGS)'
+	./scripts/debian13.sh test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
 
 # The random session ten times longer (200,000 events), under the sanitizers.
 soak: deps
