@@ -344,6 +344,24 @@ private slots:
         figureFits();
     }
 
+    // A window narrower than the panel, or flatter than the bands, leaves
+    // no drawing area: the figure waits for one, without an error, and is
+    // laid out when the area is back.
+    void figure_waits_while_there_is_no_drawing_area()
+    {
+        const BoxWatcher boxes;
+        form->showNormal();
+        form->resize(200, 60);
+        QTRY_COMPARE(form->size(), QSize(200, 60));
+        QVERIFY(form->Image1->DeviceSize().isEmpty());
+        QVERIFY(boxes.boxes.isEmpty());
+        form->resize(900, 700);
+        QTRY_COMPARE(form->size(), QSize(900, 700));
+        QCOMPARE(QSize(fig.ZFB, fig.ZFH), form->Image1->DeviceSize());
+        QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas());
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
     void error_from_a_handler_is_shown_and_the_program_goes_on()
     {
         BoxReader reader;

@@ -350,7 +350,10 @@ void TFormBrechung::resizeEvent(QResizeEvent* event)
 
 void TFormBrechung::FollowDrawingArea()
 {
-    if (m_formShown && Image1->DeviceSize() != QSize(fig.ZFB, fig.ZFH))
+    // A window narrower than the panel or flatter than the bands has no
+    // drawing area; the figure waits for one.
+    const QSize area = Image1->DeviceSize();
+    if (m_formShown && !area.isEmpty() && area != QSize(fig.ZFB, fig.ZFH))
         RunHandler([this] { LayOutFigureAnew(); });
 }
 
