@@ -11,31 +11,36 @@ JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 SKIP_LABELS ?= soak
 
-# Build: compiler, CMake, Qt 6 Widgets. Fonts: Open Sans for the captions,
-# DejaVu for the Greek letters.
-# Tests: Xvfb, xdotool and ImageMagick for the end-to-end runs on a real X
-# server; the German, French and American locales the number tests switch to;
-# a session bus, the AT-SPI registry and pyatspi to read the window as a
-# screen reader does; weston, XWayland, sway, xfwm4 and xfce4-panel, Qt's
-# Wayland platform, xrdb and wmctrl for the desktops the program is started
-# on (and changed under it); dpkg-dev, lintian, appstream,
-# desktop-file-utils and man-db to build and check the Debian package;
-# debootstrap for the Debian 13 root the suite runs in as well.
-PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-open-sans fonts-dejavu-core \
-            xvfb xauth xdotool imagemagick openbox x11-utils xclip locales-all \
-            dbus at-spi2-core python3-pyatspi \
-            weston xwayland qt6-wayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
-            dpkg-dev lintian appstream desktop-file-utils man-db \
-            debootstrap
+# What building and running need: compiler, CMake, Qt 6 Widgets and its
+# Wayland platform; Open Sans for the captions, DejaVu for the Greek letters.
+RUN_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev qt6-wayland \
+                fonts-open-sans fonts-dejavu-core
+# The demonstration make run gives without a display: a virtual X server,
+# a window manager, pointer and key events, screenshots.
+DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
+# What the tests add: xclip to read the fields on a real X server; the German,
+# French and American locales the number tests switch to; a session bus,
+# the AT-SPI registry and pyatspi to read the window as a screen reader
+# does; weston, XWayland, sway, xfwm4 and xfce4-panel, xrdb and wmctrl for
+# the desktops the program is started on (and changed under it); dpkg-dev,
+# lintian, appstream, desktop-file-utils and man-db to build and check the
+# Debian package; debootstrap for the Debian 13 root the suite runs in too.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) xclip locales-all \
+                 dbus at-spi2-core python3-pyatspi \
+                 weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
+                 dpkg-dev lintian appstream desktop-file-utils man-db \
+                 debootstrap
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps configure build run install package test test-plain test-sanitized test-debian13 soak bench clean
+.PHONY: all deps deps-run deps-test configure configure-tests build build-tests run install uninstall package \
+        test test-plain test-sanitized test-debian13 soak bench clean
 
 all: build
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs the packages named in $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
 	  done); \
 	if [ -n "$$missing" ]; then \
@@ -43,11 +48,29 @@ deps:
 	  $(SUDO) apt-get update -q && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q $$missing; \
 	fi
+endef
 
-configure: deps
+# Without a display make run needs the demonstration's packages as well.
+deps-run:
+	$(call install_missing,$(RUN_PACKAGES) $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(DEMO_PACKAGES)))
+
+deps-test:
+	$(call install_missing,$(TEST_PACKAGES))
+
+deps: deps-test
+
+# The program's build leaves the tests and the benchmark out; the test
+# build adds them to the same folder.
+configure: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+configure-tests: deps-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+
 build: configure
+	cmake --build $(BUILD) -j $(JOBS) --target lichtbrechung
+
+build-tests: configure-tests
 	cmake --build $(BUILD) -j $(JOBS)
 
 # With a display the program starts; without one a demonstration runs on a
@@ -59,34 +82,43 @@ run: build
 	  ./scripts/demo-headless.sh ./$(BUILD)/app/lichtbrechung demo-screenshots; \
 	fi
 
-install: build
+install: configure
+	cmake --build $(BUILD) -j $(JOBS)
 	$(SUDO) cmake --install $(BUILD)
 
-package: build
+# Removes what make install put in place, by the list it wrote.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' $(SUDO) rm -f -- < $(BUILD)/install_manifest.txt
+	@echo "removed $$(wc -l < $(BUILD)/install_manifest.txt) files"
+
+package: configure
+	$(call install_missing,dpkg-dev)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 # Every test three times: a normal build, one under ASan and UBSan, and a
 # normal build on Debian 13 (Qt 6.8) in a root kept under /var/cache.
 test: test-plain test-sanitized test-debian13
 
-test-plain: build
+test-plain: build-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
-test-sanitized: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
+test-sanitized: deps-test
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
-test-debian13: deps
+test-debian13: deps-test
 	./scripts/debian13.sh test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
 
 # The random session ten times longer (200,000 events), under the sanitizers.
-soak: deps
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLICHTBRECHUNG_SANITIZE=ON
+soak: deps-test
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -L soak
 
-bench: build
+bench: build-tests
 	./$(BUILD)/bench/lichtbrechung_bench
 
 clean:

@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tform_brechung.h"
 #include "application.h"
+#include "command_line.h"
+#include "tform_brechung.h"
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    Application app(argc, argv);
-    app.ApplyVisualStyle();
+    if (const std::optional<int> status = AnswerCommandLine(argc, argv))
+        return *status;
+    std::unique_ptr<Application> app;
+    {
+        DisplayConnectionGuard guard;
+        app = std::make_unique<Application>(argc, argv);
+    }
+    app->ApplyVisualStyle();
     TFormBrechung form;
     form.show();
-    return app.exec();
+    return app->exec();
 }

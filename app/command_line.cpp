@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_line.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr char kProgram[] = "lichtbrechung";
+
+constexpr char kUsage[] =
+    "Aufruf: lichtbrechung [OPTION]\n"
+    "Zeigt, wie ein Lichtstrahl an der ebenen Grenzfläche zweier durchsichtiger\n"
+    "Stoffe gebrochen oder total reflektiert wird.\n"
+    "\n"
+    "  -h, --help     diese Hilfe zeigen und beenden\n"
+    "      --version  die Version zeigen und beenden\n"
+    "\n"
+    "Das Programm braucht eine grafische Anzeige (X11 über DISPLAY oder Wayland\n"
+    "über WAYLAND_DISPLAY). Die Optionen von Qt, etwa -platform NAME, gelten\n"
+    "ebenso.\n";
+
+constexpr char kNoDisplay[] =
+    "lichtbrechung: Keine grafische Anzeige gefunden: weder DISPLAY noch "
+    "WAYLAND_DISPLAY nennt eine erreichbare Anzeige.\n";
+
+// The options every Qt GUI program takes; Qt removes them from the command
+// line itself. Written with one dash, Qt accepts them with two as well.
+constexpr const char* kQtOptionsWithValue[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-geometry",
+    "-qwindowtitle", "-title", "-qwindowicon", "-icon", "-display", "-style", "-stylesheet",
+    "-session", "-name", "-qmljsdebugger"};
+constexpr const char* kQtFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+
+// "--style" and "-style" are the same option to Qt; so is "-style=fusion".
+QByteArray QtOptionName(const char* argument)
+{
+    QByteArray name(argument);
+    if (name.startsWith("--"))
+        name.remove(0, 1);
+    const qsizetype equals = name.indexOf('=');
+    return equals < 0 ? name : name.left(equals);
+}
+
+bool Contains(const char* const* first, const char* const* last, const QByteArray& name)
+{
+    for (; first != last; ++first)
+        if (name == *first)
+            return true;
+    return false;
+}
+
+void Print(std::FILE* stream, const char* text)
+{
+    std::fputs(text, stream);
+    std::fflush(stream);
+}
+
+bool PlatformChosen(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (QtOptionName(argv[i]) == "-platform")
+            return true;
+    return false;
+}
+
+bool DisplayNamed()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::optional<int> AnswerCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (!std::strcmp(argument, "--help") || !std::strcmp(argument, "-h")) {
+            Print(stdout, kUsage);
+            return 0;
+        }
+        if (!std::strcmp(argument, "--version")) {
+            Print(stdout, "lichtbrechung " LICHTBRECHUNG_VERSION "\n");
+            return 0;
+        }
+        const QByteArray name = QtOptionName(argument);
+        if (Contains(std::begin(kQtFlags), std::end(kQtFlags), name))
+            continue;
+        if (Contains(std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue), name)) {
+            if (QByteArray(argument).contains('=') || ++i < argc)
+                continue;
+            std::fprintf(stderr, "%s: Der Option „%s“ fehlt ihr Wert (Hilfe mit --help).\n", kProgram, argument);
+            return 2;
+        }
+        std::fprintf(stderr, "%s: Unbekanntes Argument „%s“ (Hilfe mit --help).\n", kProgram, argument);
+        return 2;
+    }
+    if (!PlatformChosen(argc, argv) && !DisplayNamed()) {
+        Print(stderr, kNoDisplay);
+        return 1;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category, file, function;
+    int line;
+    QString text;
+};
+QList<HeldMessage> heldMessages;
+
+void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // The platform could not be opened: the display named is not there.
+        Print(stderr, kNoDisplay);
+        std::_Exit(1);
+    }
+    heldMessages.append({type, context.category, context.file, context.function, context.line, text});
+}
+
+}  // namespace
+
+DisplayConnectionGuard::DisplayConnectionGuard() { previousHandler = qInstallMessageHandler(HoldOrEnd); }
+
+DisplayConnectionGuard::~DisplayConnectionGuard()
+{
+    qInstallMessageHandler(previousHandler);
+    for (const HeldMessage& m : std::as_const(heldMessages)) {
+        const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(), m.category.constData());
+        qt_message_output(m.type, context, m.text);
+    }
+    heldMessages.clear();
+}
