@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -247,6 +248,61 @@ private slots:
         });
         ShowInputError(form.get(), QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"));
+    }
+
+    void message_box_belongs_to_the_window_data()
+    {
+        QTest::addColumn<bool>("ownerGiven");
+        QTest::newRow("input error, from a field") << true;
+        QTest::newRow("error no handler caught") << false;
+    }
+    void message_box_belongs_to_the_window()
+    {
+        QFETCH(bool, ownerGiven);
+        QFile sheet(QStringLiteral(":/style/lavender-classico.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Read while the box is open, checked once it is closed.
+        struct Seen {
+            bool shown = false, modal = false, minMaxButtons = true, okIcon = true;
+            QWindow* transientParent = nullptr;
+            QFont font;
+            QColor background;
+            QString okText;
+            QPoint centre;
+        } seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.shown = QTest::qWaitForWindowExposed(box);
+            seen.transientParent = box->windowHandle()->transientParent();
+            seen.modal = box->windowModality() != Qt::NonModal;
+            seen.minMaxButtons = box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+            seen.font = box->font();
+            seen.background = box->grab().toImage().pixelColor(box->width() - 3, 3);
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            seen.okText = ok->text().remove(QLatin1Char('&'));
+            seen.okIcon = !ok->icon().isNull();
+            seen.centre = box->frameGeometry().center();
+            ok->click();
+        });
+        if (ownerGiven)
+            ShowInputError(form->ed_n_oben, QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"));
+        else
+            RunHandler([] { throw RangeError(); });
+        qApp->setStyleSheet(QString());
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.transientParent, form->windowHandle());
+        QVERIFY(seen.modal);
+        QVERIFY(!seen.minMaxButtons);
+        QCOMPARE(seen.font, form->font());
+        QCOMPARE(seen.background, QColor(0xe6, 0xe1, 0xf2));
+        QCOMPARE(seen.okText, QStringLiteral("OK"));
+        QVERIFY(!seen.okIcon);
+        QVERIFY((seen.centre - form->frameGeometry().center()).manhattanLength() <= 2);
     }
 
     void tab_order()

@@ -1,34 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "message_box.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <cpuid.h>
 #endif
 
-#include <QClipboard>
 #include <QImage>
 #include <QFile>
-#include <QKeyEvent>
-#include <QMessageBox>
 
 namespace {
-
-// A message box whose text Ctrl+C copies, as users know it from other
-// desktops; handy for reporting an error and for scripts that read it.
-class CopyableMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->matches(QKeySequence::Copy)) {
-            QGuiApplication::clipboard()->setText(text());
-            return;
-        }
-        QMessageBox::keyPressEvent(event);
-    }
-};
 
 // The window scales itself from the screen's density (its sizes are design
 // pixels at 192 dpi), so Qt must not scale it a second time: at Xft.dpi 192
@@ -118,8 +100,8 @@ void Application::ApplyVisualStyle()
 {
     QFile sheet(QStringLiteral(":/style/lavender-classico.qss"));
     if (!sheet.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QMessageBox::critical(nullptr, ApplicationTitle(),
-                              QStringLiteral("Der Stil „Lavender Classico“ konnte nicht geladen werden."));
+        ShowMessage(nullptr, QMessageBox::Critical,
+                    QStringLiteral("Der Stil „Lavender Classico“ konnte nicht geladen werden."));
         return;
     }
     setStyleSheet(QString::fromUtf8(sheet.readAll()));
@@ -129,14 +111,10 @@ QString ApplicationTitle() { return QStringLiteral("Lichtbrechung"); }
 
 void ReportUnhandledError(const std::exception& error)
 {
-    CopyableMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                           QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok);
-    box.exec();
+    ShowMessage(nullptr, QMessageBox::Critical, QString::fromUtf8(error.what()) + QLatin1Char('.'));
 }
 
 void ShowInputError(QWidget* parent, const QString& text)
 {
-    CopyableMessageBox box(QMessageBox::Information, ApplicationTitle(), text, QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    ShowMessage(parent, QMessageBox::Information, text);
 }
