@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -303,6 +304,50 @@ private slots:
         QCOMPARE(seen.okText, QStringLiteral("OK"));
         QVERIFY(!seen.okIcon);
         QVERIFY((seen.centre - form->frameGeometry().center()).manhattanLength() <= 2);
+    }
+
+    // Each control tells a newcomer what to do with it, in German, on hover
+    // and to a screen reader alike.
+    void controls_explain_themselves_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("drawing area") << "Image1" << QStringList{"Klicken", "ziehen", "von der Stelle"};
+        QTest::newRow("n 1") << "ed_n_oben" << QStringList{"oberen Stoffs", "1 und 2,4", "Enter"};
+        QTest::newRow("n 2") << "ed_n_unten" << QStringList{"unteren Stoffs", "1 und 2,4", "Enter"};
+        QTest::newRow("angle of incidence") << "ed_epsilon" << QStringList{"0 und 90", "Enter", "links oben"};
+        QTest::newRow("outgoing angle") << "ed_epsilon_" << QStringList{"Nur Anzeige"};
+        QTest::newRow("tilt") << "ScrollBar1" << QStringList{"Neigung", "Pfeiltasten"};
+        QTest::newRow("clear") << "btn_loeschen" << QStringList{"Löscht den Lichtstrahl"};
+        QTest::newRow("quit") << "btn_ende" << QStringList{"Beendet das Programm"};
+    }
+    void controls_explain_themselves()
+    {
+        QFETCH(QString, control);
+        QFETCH(QStringList, words);
+        auto* widget = form->findChild<QWidget*>(control);
+        QVERIFY(widget);
+        const QString description = widget->accessibleDescription();
+        for (const QString& word : words)
+            QVERIFY2(description.contains(word), qPrintable(description));
+        QCOMPARE(widget->toolTip(), QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped()));
+    }
+
+    // The drawing area's tip shows on hover, leaves the figure alone and
+    // goes when the pointer presses.
+    void drawing_area_tip_goes_with_a_press()
+    {
+        const QImage before = form->Image1->canvas().image();
+        const QPoint at(form->Image1->width() / 4, form->Image1->height() / 4);
+        QHelpEvent hover(QEvent::ToolTip, at, form->Image1->mapToGlobal(at));
+        QApplication::sendEvent(form->Image1, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), form->Image1->toolTip());
+        QCOMPARE(form->Image1->canvas().image(), before);
+        QTest::mousePress(form->Image1, Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at);
+        QVERIFY(form->Image1->canvas().image() != before);
     }
 
     void tab_order()

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -103,8 +104,34 @@ void TFormBrechung::BuildFrame()
     Image1 = new ImageArea(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Zeichenfläche"));
-    Image1->setAccessibleDescription(
-        QStringLiteral("Klicken oder mit der linken Maustaste ziehen setzt den einfallenden Lichtstrahl"));
+}
+
+// What a newcomer needs to know about each control, shown on hover and read
+// out by a screen reader as the control's description.
+void TFormBrechung::DescribeControls()
+{
+    const std::pair<QWidget*, const char*> descriptions[] = {
+        {Image1, "Klicken oder mit gedrückter Maustaste ziehen: Das Licht kommt von der Stelle, "
+                 "an der Sie drücken, und trifft die Grenzfläche in der Mitte."},
+        {ed_n_oben, "Brechzahl des oberen Stoffs, zwischen 1 und 2,4. Eingabe mit Enter abschließen; "
+                    "sie gilt ab dem nächsten Klick oder Einfallswinkel."},
+        {ed_n_unten, "Brechzahl des unteren Stoffs, zwischen 1 und 2,4. Eingabe mit Enter abschließen; "
+                     "sie gilt ab dem nächsten Klick oder Einfallswinkel."},
+        {ed_epsilon, "Einfallswinkel in Grad, zwischen 0 und 90. Eingabe mit Enter abschließen; "
+                     "das Licht kommt dann von links oben."},
+        {ed_epsilon_, "Brechungs- oder Reflexionswinkel in Grad. Nur Anzeige: Das Programm berechnet ihn."},
+        {ScrollBar1, "Neigung der brechenden Fläche, 0° bis 90°. Pfeiltasten: 1° weiter, Bild auf und ab: 10°, "
+                     "Pos1 und Ende: 0° und 90°."},
+        {btn_loeschen, "Löscht den Lichtstrahl; Grenzfläche und Lot bleiben."},
+        {btn_ende, "Beendet das Programm."},
+    };
+    // As rich text a tip wraps its lines instead of running across the screen.
+    for (const auto& [control, text] : descriptions) {
+        const QString description = QString::fromUtf8(text);
+        control->setToolTip(QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped()));
+        control->setAccessibleDescription(description);
+    }
+    QToolTip::setFont(font());
 }
 
 void TFormBrechung::BuildPanel()
@@ -192,12 +219,11 @@ void TFormBrechung::BuildPanel()
     ed_n_oben->setAccessibleName(QStringLiteral("Brechzahl n 1"));
     ed_n_unten->setAccessibleName(QStringLiteral("Brechzahl n 2"));
     ed_epsilon->setAccessibleName(QStringLiteral("Einfallswinkel in Grad"));
-    ed_epsilon->setAccessibleDescription(QStringLiteral("Eingabe mit Enter abschließen"));
     ed_epsilon_->setAccessibleName(QStringLiteral("Brechungswinkel in Grad"));
-    ed_epsilon_->setAccessibleDescription(QStringLiteral("Nur Anzeige"));
     ScrollBar1->setAccessibleName(QStringLiteral("Neigung der brechenden Fläche in Grad"));
     btn_ende->setAccessibleName(btn_ende->text());
     btn_loeschen->setAccessibleName(btn_loeschen->text());
+    DescribeControls();
 
     // Input controls lie above the labels that touch them, so a field that
     // changes repaints alone.

@@ -119,6 +119,7 @@ protected:
 private:
     void BuildFrame();
     void BuildPanel();
+    void DescribeControls();
     void BuildHiddenLabels();
     void SetTabOrder();
     void LayoutBands();
