@@ -105,6 +105,51 @@ private slots:
 
     // A drag shows angles with 15 significant digits; the read-outs show them
     // whole. QLineEdit keeps 2 pixels on each side of the style's contents.
+    // The symbols beside the angle fields keep the design's baselines: ε and
+    // ε′ on the line of their "=", each "°" its designed height (10.7 and
+    // 9.7 design pixels of Segoe UI) above the line of its field's digits.
+    void panel_symbols_keep_their_designed_baselines()
+    {
+        const double scale = form->screen()->logicalDotsPerInch() / 192.0;
+        const auto labelBaseline = [](const QLabel* label) {
+            return label->y() + label->contentsRect().top() + label->fontMetrics().ascent();
+        };
+        for (const QLabel* symbol : {form->lab_eps, form->lab_istgleich, form->lab_epsstrich, form->lab_strichistgleich,
+                                     form->Label7, form->Label15})
+            QCOMPARE(symbol->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+        QCOMPARE(labelBaseline(form->lab_eps), labelBaseline(form->lab_istgleich));
+        QVERIFY(qAbs(labelBaseline(form->lab_epsstrich) - labelBaseline(form->lab_strichistgleich)) <= qCeil(scale));
+
+        const struct {
+            TEdit* field;
+            QLabel* degree;
+            double designHeight;
+        } rows[] = {{form->ed_epsilon, form->Label7, 10.66}, {form->ed_epsilon_, form->Label15, 9.66}};
+        for (const auto& row : rows) {
+            // The digits' line as QLineEdit itself paints it: the lowest row
+            // with ink under "30" lies just above the baseline.
+            const QString before = row.field->text();
+            row.field->setText(QStringLiteral("30"));
+            const QImage shot = row.field->grab().toImage();
+            row.field->setText(before);
+            const QColor background = shot.pixelColor(shot.width() - 3, shot.height() / 2);
+            int lowestInk = -1;
+            for (int y = 0; y < shot.height() - 3; ++y)
+                for (int x = 3; x < shot.width() / 2; ++x)
+                    if (qGray(shot.pixel(x, y)) < qGray(background.rgb()) - 96)
+                        lowestInk = y;
+            QVERIFY2(qAbs(row.field->TextBaseline() - 1 - lowestInk) <= 1,
+                     qPrintable(QStringLiteral("%1: baseline %2, ink to %3")
+                                    .arg(row.field->objectName())
+                                    .arg(row.field->TextBaseline())
+                                    .arg(lowestInk)));
+            const int digitsLine = row.field->y() + row.field->TextBaseline();
+            const int above = labelBaseline(row.degree) - digitsLine;
+            QVERIFY2(qAbs(above - row.designHeight * scale) <= 1.0,
+                     qPrintable(QStringLiteral("%1: %2 px from the digits' line").arg(row.degree->objectName()).arg(above)));
+        }
+    }
+
     void angle_fields_show_fifteen_digits()
     {
         const QString widest = QStringLiteral("88,8888888888888");

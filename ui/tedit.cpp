@@ -130,3 +130,12 @@ void TEdit::changeEvent(QEvent* event)
     }
     QLineEdit::changeEvent(event);
 }
+
+int TEdit::TextBaseline() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    const QFontMetrics fm = fontMetrics();
+    return r.y() + (r.height() - fm.height() + 1) / 2 + fm.ascent();
+}

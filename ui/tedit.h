@@ -33,6 +33,10 @@ public:
     bool PaintedQuickly() const { return m_paintedQuickly; }
     static void SetQuickPaint(bool enabled);
 
+    // Where the baseline of the text lies, in the field's coordinates: one
+    // line centred in the contents rectangle, as QLineEdit places it.
+    int TextBaseline() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -323,12 +323,36 @@ void TFormBrechung::FormCreate()
     ScrollBar1->setSingleStep(1);
 }
 
+// The symbols beside the angle fields stand where the design put their
+// baselines, whatever the fonts' metrics: ε, ε′ and their "=" share a
+// baseline (their text at the top of the label, where the design drew
+// it), and each "°" sits its designed height above its field's text line.
+// The design's offsets were measured with Segoe UI, whose ascent is 2210 of
+// 2048 units, and a field text 2 pixels below the field's top edge.
+void TFormBrechung::AlignPanelBaselines()
+{
+    for (QLabel* symbol : {lab_eps, lab_istgleich, lab_epsstrich, lab_strichistgleich, Label7, Label15})
+        symbol->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    constexpr double kDesignAscent = 2210.0 / 2048.0;
+    const auto placeDegree = [&](QLabel* degree, TEdit* field, int designLabelTop, int designFieldTop) {
+        const double designOffset =
+            (designFieldTop + 2 + kDesignAscent * 32) - (designLabelTop + kDesignAscent * 53);
+        field->ensurePolished();
+        degree->ensurePolished();
+        const int baseline = field->y() + field->TextBaseline() - qRound(designOffset * m_dpi / kDesignDpi);
+        degree->move(degree->x(), baseline - degree->contentsRect().top() - degree->fontMetrics().ascent());
+    };
+    placeDegree(Label7, ed_epsilon, 66, 76);
+    placeDegree(Label15, ed_epsilon_, 135, 146);
+}
+
 void TFormBrechung::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_startRequested)
         return;
     m_startRequested = true;
+    AlignPanelBaselines();
     // Still before the window is mapped, so it appears at its final size
     // where the window system maximises it. Where nothing would (X11
     // without a window manager), the window fills the work area itself.

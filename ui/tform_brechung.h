@@ -120,6 +120,7 @@ private:
     void BuildFrame();
     void BuildPanel();
     void DescribeControls();
+    void AlignPanelBaselines();
     void BuildHiddenLabels();
     void SetTabOrder();
     void LayoutBands();
