@@ -90,7 +90,7 @@ install: configure
 uninstall:
 	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
 	xargs -d '\n' $(SUDO) rm -f -- < $(BUILD)/install_manifest.txt
-	@echo "removed $$(wc -l < $(BUILD)/install_manifest.txt) files"
+	@echo "removed $$(grep -c '' $(BUILD)/install_manifest.txt) files"
 
 package: configure
 	$(call install_missing,dpkg-dev)
