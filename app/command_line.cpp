@@ -23,7 +23,7 @@ constexpr char kUsage[] =
     "  -h, --help     diese Hilfe zeigen und beenden\n"
     "      --version  die Version zeigen und beenden\n"
     "\n"
-    "Das Programm braucht eine grafische Anzeige (X11 über DISPLAY oder Wayland\n"
+    "lichtbrechung braucht eine grafische Anzeige (X11 über DISPLAY oder Wayland\n"
     "über WAYLAND_DISPLAY). Die Optionen von Qt, etwa -platform NAME, gelten\n"
     "ebenso.\n";
 
