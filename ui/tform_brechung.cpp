@@ -110,24 +110,23 @@ void TFormBrechung::BuildFrame()
 // out by a screen reader as the control's description.
 void TFormBrechung::DescribeControls()
 {
-    const std::pair<QWidget*, const char*> descriptions[] = {
-        {Image1, "Klicken oder mit gedrückter Maustaste ziehen: Das Licht kommt von der Stelle, "
-                 "an der Sie drücken, und trifft die Grenzfläche in der Mitte."},
-        {ed_n_oben, "Brechzahl des oberen Stoffs, zwischen 1 und 2,4. Eingabe mit Enter abschließen; "
-                    "sie gilt ab dem nächsten Klick oder Einfallswinkel."},
-        {ed_n_unten, "Brechzahl des unteren Stoffs, zwischen 1 und 2,4. Eingabe mit Enter abschließen; "
-                     "sie gilt ab dem nächsten Klick oder Einfallswinkel."},
-        {ed_epsilon, "Einfallswinkel in Grad, zwischen 0 und 90. Eingabe mit Enter abschließen; "
-                     "das Licht kommt dann von links oben."},
-        {ed_epsilon_, "Brechungs- oder Reflexionswinkel in Grad. Nur Anzeige: Das Programm berechnet ihn."},
-        {ScrollBar1, "Neigung der brechenden Fläche, 0° bis 90°. Pfeiltasten: 1° weiter, Bild auf und ab: 10°, "
-                     "Pos1 und Ende: 0° und 90°."},
-        {btn_loeschen, "Löscht den Lichtstrahl; Grenzfläche und Lot bleiben."},
-        {btn_ende, "Beendet das Programm."},
+    const std::pair<QWidget*, QString> descriptions[] = {
+        {Image1, QStringLiteral("Klicken oder mit gedrückter Maustaste ziehen: Das Licht kommt von der Stelle, "
+                                "an der Sie drücken, und trifft die Grenzfläche in der Mitte.")},
+        {ed_n_oben, QStringLiteral("Brechzahl des oberen Stoffs, zwischen 1 und 2,4. Eingabe mit Enter abschließen; "
+                                   "sie gilt ab dem nächsten Klick oder Einfallswinkel.")},
+        {ed_n_unten, QStringLiteral("Brechzahl des unteren Stoffs, zwischen 1 und 2,4. Eingabe mit Enter abschließen; "
+                                    "sie gilt ab dem nächsten Klick oder Einfallswinkel.")},
+        {ed_epsilon, QStringLiteral("Einfallswinkel in Grad, zwischen 0 und 90. Eingabe mit Enter abschließen; "
+                                    "das Licht kommt dann von links oben.")},
+        {ed_epsilon_, QStringLiteral("Brechungs- oder Reflexionswinkel in Grad. Nur Anzeige: Das Programm berechnet ihn.")},
+        {ScrollBar1, QStringLiteral("Neigung der brechenden Fläche, 0° bis 90°. Pfeiltasten: 1° weiter, Bild auf und ab: 10°, "
+                                    "Pos1 und Ende: 0° und 90°.")},
+        {btn_loeschen, QStringLiteral("Löscht den Lichtstrahl; Grenzfläche und Lot bleiben.")},
+        {btn_ende, QStringLiteral("Beendet das Programm.")},
     };
     // As rich text a tip wraps its lines instead of running across the screen.
-    for (const auto& [control, text] : descriptions) {
-        const QString description = QString::fromUtf8(text);
+    for (const auto& [control, description] : descriptions) {
         control->setToolTip(QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped()));
         control->setAccessibleDescription(description);
     }

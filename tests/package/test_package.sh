@@ -13,7 +13,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" > "$out/cpack.log" ||
 deb=$(ls "$out"/*.deb)
 echo "package: $(basename "$deb")"
 
-lintian --info "$deb" > "$out/lintian.log" 2>&1 || true
+lintian --display-info "$deb" > "$out/lintian.log" 2>&1 || true
 if grep -E '^(E|W):' "$out/lintian.log"; then
     echo "lintian reports errors or warnings"
     exit 1
