@@ -104,30 +104,30 @@ std::vector<TPoint> DragStream()
     return points;
 }
 
-void SetupModel()
+void SetupModel(FigureState& fig)
 {
-    resetFigureState();
-    DeriveExtents(kWidth, kHeight);
+    fig = FigureState{};
+    DeriveExtents(fig, kWidth, kHeight);
     fig.phi_rad = TiltToRad(kTilt);
     fig.n1 = 1.0;
     fig.n2 = 1.5;
 }
 
-void ComputeFigure(const TPoint& p)
+void ComputeFigure(FigureState& fig, const TPoint& p)
 {
     fig.ein_B = p;
-    BerechneStrahlAusPixel();
-    Berechne_Winkel();
+    BerechneStrahlAusPixel(fig);
+    Berechne_Winkel(fig);
 }
 
-Figure Remember()
+Figure Remember(const FigureState& fig)
 {
     return Figure{fig.ein_B, fig.aus_B, AktuelleBoegen(fig), fig.eps_ein_deg, fig.eps_aus_deg};
 }
 
 // The strokes of one drag event: erase the old rays and arcs, draw the new.
 template <typename C>
-void StrokeEvent(C& c, const Figure& old, const Figure& now)
+void StrokeEvent(const FigureState& fig, C& c, const Figure& old, const Figure& now)
 {
     const std::int32_t x0 = fig.x0, y0 = fig.y0;
     c.MoveTo(old.ein.X, old.ein.Y);
@@ -146,10 +146,10 @@ void StrokeEvent(C& c, const Figure& old, const Figure& now)
 }
 
 template <typename C>
-void StrokeStream(C& c, const std::vector<Figure>& figures)
+void StrokeStream(const FigureState& fig, C& c, const std::vector<Figure>& figures)
 {
     for (std::size_t i = 1; i < figures.size(); ++i)
-        StrokeEvent(c, figures[i - 1], figures[i]);
+        StrokeEvent(fig, c, figures[i - 1], figures[i]);
 }
 
 struct Span {
@@ -157,15 +157,15 @@ struct Span {
 };
 
 // The pixels one event changes, as row spans of the difference.
-std::vector<std::vector<Span>> ChangedSpans(const std::vector<Figure>& figures, int events)
+std::vector<std::vector<Span>> ChangedSpans(const FigureState& fig, const std::vector<Figure>& figures, int events)
 {
     Canvas c(kWidth, kHeight);
     SetzeInvertierStift(c);
-    StrokeEvent(c, figures[0], figures[0]);  // nothing old on a blank picture: only draws
+    StrokeEvent(fig, c, figures[0], figures[0]);  // nothing old on a blank picture: only draws
     std::vector<std::vector<Span>> spans;
     for (int i = 1; i <= events; ++i) {
         const QImage before = c.image().copy();
-        StrokeEvent(c, figures[i - 1], figures[i]);
+        StrokeEvent(fig, c, figures[i - 1], figures[i]);
         std::vector<Span> changed;
         for (int y = 0; y < kHeight; ++y) {
             const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
@@ -195,15 +195,15 @@ public:
         m_form.show();
         while (!m_form.IsShown())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        if (fig.ZFB != kWidth || fig.ZFH != kHeight)
-            std::printf("note: the window's drawing area is %d x %d\n", fig.ZFB, fig.ZFH);
+        if (m_form.fig.ZFB != kWidth || m_form.fig.ZFH != kHeight)
+            std::printf("note: the window's drawing area is %d x %d\n", m_form.fig.ZFB, m_form.fig.ZFH);
         m_form.ScrollBar1->setValue(kTilt);
         QCoreApplication::processEvents();
     }
 
     void MoveTo(const TPoint& p)
     {
-        const QPointF local(std::min(p.X, fig.ZFB - 1), std::min(p.Y, fig.ZFH - 1));
+        const QPointF local(std::min(p.X, m_form.fig.ZFB - 1), std::min(p.Y, m_form.fig.ZFH - 1));
         QMouseEvent move(QEvent::MouseMove, local, m_form.Image1->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(m_form.Image1, &move);
@@ -256,6 +256,7 @@ void StartRows(const char* name, const std::vector<StartTime>& starts)
 
 int main(int argc, char** argv)
 {
+    FigureState fig;
     QTemporaryDir scratch;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         // An offscreen screen whose maximised window leaves a 1359 x 906 drawing area.
@@ -274,7 +275,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     // "bench event" runs only the pointer-move row, for profiling it.
     if (argc > 1 && QByteArray(argv[1]) == "event") {
-        SetupModel();
+        SetupModel(fig);
         Row("event", EventThroughWindow(DragStream(), 5));
         return 0;
     }
@@ -291,44 +292,44 @@ int main(int argc, char** argv)
     const std::vector<TPoint> stream = DragStream();
     // "bench canvas" runs only the strokes of the stream, for profiling them.
     if (argc > 1 && QByteArray(argv[1]) == "canvas") {
-        SetupModel();
+        SetupModel(fig);
         std::vector<Figure> figures;
         for (const TPoint& p : stream) {
-            ComputeFigure(p);
-            figures.push_back(Remember());
+            ComputeFigure(fig, p);
+            figures.push_back(Remember(fig));
         }
         Canvas canvas(kWidth, kHeight);
         SetzeInvertierStift(canvas);
-        Row("canvas", Time(runs, kEvents - 1, [&] { StrokeStream(canvas, figures); }));
+        Row("canvas", Time(runs, kEvents - 1, [&] { StrokeStream(fig, canvas, figures); }));
         return 0;
     }
 
-    SetupModel();
+    SetupModel(fig);
     const Stats model = Time(runs, kEvents, [&] {
         for (const TPoint& p : stream)
-            ComputeFigure(p);
+            ComputeFigure(fig, p);
     });
 
     std::vector<Figure> figures;
     figures.reserve(stream.size());
     for (const TPoint& p : stream) {
-        ComputeFigure(p);
-        figures.push_back(Remember());
+        ComputeFigure(fig, p);
+        figures.push_back(Remember(fig));
     }
 
     Canvas canvas(kWidth, kHeight);
     SetzeInvertierStift(canvas);
-    const Stats strokes = Time(runs, kEvents - 1, [&] { StrokeStream(canvas, figures); });
+    const Stats strokes = Time(runs, kEvents - 1, [&] { StrokeStream(fig, canvas, figures); });
 
     QtRasterOpCanvas reference(kWidth, kHeight);
-    const Stats rasterOp = Time(3, kEvents - 1, [&] { StrokeStream(reference, figures); });
+    const Stats rasterOp = Time(3, kEvents - 1, [&] { StrokeStream(fig, reference, figures); });
 
     // The event and the work it cannot avoid, for the first 1000 events of
     // the stream: the changed pixels inverted, the changed spans copied to
     // a window-sized image (the backing store), the two angle texts drawn
     // once each (background and glyphs) in the fields' font and size.
     const int floorEvents = 1000;
-    const auto spans = ChangedSpans(figures, floorEvents);
+    const auto spans = ChangedSpans(fig, figures, floorEvents);
     QImage plain(kWidth, kHeight, QImage::Format_RGB32);
     plain.fill(Qt::white);
     QImage backing(kWidth + 300, kHeight + 69, QImage::Format_ARGB32_Premultiplied);
@@ -371,7 +372,7 @@ int main(int argc, char** argv)
 
     // The event and its floor pass by pass in turn, so that both see the
     // machine alike (its speed wanders by a third over seconds).
-    SetupModel();
+    SetupModel(fig);
     DragWindow window;
     window.MoveTo(stream[0]);
     std::vector<double> eventTimes, pixelTimes, spanTimes, textTimes;
@@ -388,16 +389,16 @@ int main(int argc, char** argv)
                 texts = Summarise(textTimes);
 
     // Allocations in the model and canvas path of a whole stream.
-    SetupModel();
+    SetupModel(fig);
     Canvas counted(kWidth, kHeight);
     SetzeInvertierStift(counted);
     Figure previous = figures.front();
     allocations = 0;
     countAllocations = true;
     for (const TPoint& p : stream) {
-        ComputeFigure(p);
-        const Figure now = Remember();
-        StrokeEvent(counted, previous, now);
+        ComputeFigure(fig, p);
+        const Figure now = Remember(fig);
+        StrokeEvent(fig, counted, previous, now);
         previous = now;
     }
     countAllocations = false;

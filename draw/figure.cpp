@@ -4,7 +4,7 @@
 #include "canvas.h"
 #include "figure_state.h"
 
-void Zeichne_Ein_Strahl(Canvas& canvas, const TPoint& ein_B)
+void Zeichne_Ein_Strahl(FigureState& fig, Canvas& canvas, const TPoint& ein_B)
 {
     canvas.MoveTo(ein_B.X, ein_B.Y);
     canvas.LineTo(fig.x0, fig.y0);
@@ -12,14 +12,14 @@ void Zeichne_Ein_Strahl(Canvas& canvas, const TPoint& ein_B)
     fig.Licht_sichtbar = true;
 }
 
-void Zeichne_Aus_Strahl(Canvas& canvas, const TPoint& aus_B)
+void Zeichne_Aus_Strahl(FigureState& fig, Canvas& canvas, const TPoint& aus_B)
 {
     canvas.MoveTo(fig.x0, fig.y0);
     canvas.LineTo(aus_B.X, aus_B.Y);
     fig.aus_B_alt = aus_B;
 }
 
-void loesche_Altstrahl(Canvas& canvas)
+void loesche_Altstrahl(FigureState& fig, Canvas& canvas)
 {
     if (fig.Licht_sichtbar) {
         // Two separate strokes, exactly as the two rays were drawn.
@@ -30,14 +30,14 @@ void loesche_Altstrahl(Canvas& canvas)
     fig.Licht_sichtbar = false;
 }
 
-void Zeichne_Winkel(Canvas& canvas)
+void Zeichne_Winkel(FigureState& fig, Canvas& canvas)
 {
     const FigureState& f = fig;
     canvas.Arc(f.x1, f.y1, f.x2, f.y2, f.x3, f.y3, f.x4, f.y4);
     canvas.Arc(f.x1aus, f.y1aus, f.x2aus, f.y2aus, f.x3aus, f.y3aus, f.x4aus, f.y4aus);
 }
 
-void loesche_Winkel(Canvas& canvas)
+void loesche_Winkel(FigureState& fig, Canvas& canvas)
 {
     const FigureState& f = fig;
     canvas.Arc(f.arc_x1_alt, f.arc_y1_alt, f.arc_x2_alt, f.arc_y2_alt, f.arc_x3_alt, f.arc_y3_alt,
@@ -47,7 +47,7 @@ void loesche_Winkel(Canvas& canvas)
     fig.winkelfirst = true;
 }
 
-void neue_sind_alte_Winkel()
+void neue_sind_alte_Winkel(FigureState& fig)
 {
     FigureState& f = fig;
     f.arc_x1_alt = f.x1;
@@ -68,22 +68,22 @@ void neue_sind_alte_Winkel()
     f.arc_y4_alt_aus = f.y4aus;
 }
 
-void Zeichne_Figur(Canvas& canvas)
+void Zeichne_Figur(FigureState& fig, Canvas& canvas)
 {
-    loesche_Altstrahl(canvas);
-    Zeichne_Ein_Strahl(canvas, fig.ein_B);
-    Zeichne_Aus_Strahl(canvas, fig.aus_B);
+    loesche_Altstrahl(fig, canvas);
+    Zeichne_Ein_Strahl(fig, canvas, fig.ein_B);
+    Zeichne_Aus_Strahl(fig, canvas, fig.aus_B);
     if (!fig.winkelfirst)
-        loesche_Winkel(canvas);
+        loesche_Winkel(fig, canvas);
     fig.winkelfirst = false;
-    Zeichne_Winkel(canvas);
-    neue_sind_alte_Winkel();
+    Zeichne_Winkel(fig, canvas);
+    neue_sind_alte_Winkel(fig);
 }
 
-void loesche_Figur(Canvas& canvas)
+void loesche_Figur(FigureState& fig, Canvas& canvas)
 {
-    loesche_Altstrahl(canvas);
+    loesche_Altstrahl(fig, canvas);
     if (!fig.winkelfirst)
-        loesche_Winkel(canvas);
+        loesche_Winkel(fig, canvas);
     fig.winkelfirst = true;
 }

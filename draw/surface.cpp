@@ -20,10 +20,10 @@ void Linie(Canvas& canvas, const TPoint& from, const TPoint& to)
 
 void SetzeInvertierStift(Canvas& canvas) { canvas.SetPen(kStiftFarbe, kStiftBreite, Canvas::PenMode::NotXor); }
 
-void Lot(Canvas& canvas, std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad)
+void Lot(FigureState& fig, Canvas& canvas, std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad)
 {
     LotGeometry g;
-    BerechneLot(ZdS, ZdWE, phi_grad, g);
+    BerechneLot(fig, ZdS, ZdWE, phi_grad, g);
     for (int i = 0; i < ZdS; ++i)
         Linie(canvas, g.LB[i][0], g.LB[i][1]);
     // A short diagonal stroke of the 3-pixel pen shows as a dot.
@@ -34,26 +34,26 @@ void Lot(Canvas& canvas, std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_g
     }
 }
 
-void ZeichneFlaecheUndLot(Canvas& canvas, std::uint16_t phi_grad)
+void ZeichneFlaecheUndLot(FigureState& fig, Canvas& canvas, std::uint16_t phi_grad)
 {
     FigureState& f = fig;
     SetzeInvertierStift(canvas);
     if (f.StartTransform) {
         f.StartTransform = false;
-        BerechneStartLinie();
+        BerechneStartLinie(fig);
         Linie(canvas, f.RB, f.SB);
-        Lot(canvas, kLotStriche, kLotLaenge, phi_grad);
+        Lot(fig, canvas, kLotStriche, kLotLaenge, phi_grad);
         return;
     }
     if (phi_grad == f.Phi_alt)
         return;
 
     Linie(canvas, f.RB_alt, f.SB_alt);
-    Lot(canvas, kLotStriche, kLotLaenge, f.Phi_alt);
+    Lot(fig, canvas, kLotStriche, kLotLaenge, f.Phi_alt);
 
-    BerechneFlaechenEnden(phi_grad);
+    BerechneFlaechenEnden(fig, phi_grad);
     f.RB_alt = f.RB;
     f.SB_alt = f.SB;
     Linie(canvas, f.RB, f.SB);
-    Lot(canvas, kLotStriche, kLotLaenge, phi_grad);
+    Lot(fig, canvas, kLotStriche, kLotLaenge, phi_grad);
 }

@@ -41,17 +41,17 @@ void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, LD angle,
 }
 
 // Turns (x, y) by the tilt, as W2N does, storing at single precision.
-void Rotate(float x, float y, float& outX, float& outY)
+void Rotate(const FigureState& fig, float x, float y, float& outX, float& outY)
 {
     LD c, s;
-    CosSinPhi(c, s);
+    CosSinPhi(fig, c, s);
     outX = static_cast<float>(c * x - s * y);
     outY = static_cast<float>(s * x + c * y);
 }
 
 }  // namespace
 
-void Berechne_Winkel()
+void Berechne_Winkel(FigureState& fig)
 {
     FigureState& f = fig;
     f.Radius = kBogenRadius;
@@ -66,28 +66,28 @@ void Berechne_Winkel()
     f.ArcN.x2 = R;
     f.ArcN.y2 = -R;
 
-    Rotate(f.ArcW.x3, f.ArcW.y3, f.ArcN.x3, f.ArcN.y3);
-    Rotate(f.ArcWaus.x3, f.ArcWaus.y3, f.ArcNaus.x3, f.ArcNaus.y3);
-    Rotate(f.ArcW.x4, f.ArcW.y4, f.ArcN.x4, f.ArcN.y4);
-    Rotate(f.ArcWaus.x4, f.ArcWaus.y4, f.ArcNaus.x4, f.ArcNaus.y4);
+    Rotate(fig, f.ArcW.x3, f.ArcW.y3, f.ArcN.x3, f.ArcN.y3);
+    Rotate(fig, f.ArcWaus.x3, f.ArcWaus.y3, f.ArcNaus.x3, f.ArcNaus.y3);
+    Rotate(fig, f.ArcW.x4, f.ArcW.y4, f.ArcN.x4, f.ArcN.y4);
+    Rotate(fig, f.ArcWaus.x4, f.ArcWaus.y4, f.ArcNaus.x4, f.ArcNaus.y4);
 
     // float -> extended is exact: the same conversion as N2B.
-    auto PixelX = [&f](float x) { return ::PixelX(x, f.maxXN); };
-    auto PixelY = [&f](float y) { return ::PixelY(y, f.maxYN); };
-    f.x1 = PixelX(f.ArcN.x1);
-    f.y1 = PixelY(f.ArcN.y1);
+    auto Column = [&f](float x) { return PixelX(f, x, f.maxXN); };
+    auto Row = [&f](float y) { return PixelY(f, y, f.maxYN); };
+    f.x1 = Column(f.ArcN.x1);
+    f.y1 = Row(f.ArcN.y1);
     f.x1aus = f.x1;
     f.y1aus = f.y1;
-    f.x2 = PixelX(f.ArcN.x2);
-    f.y2 = PixelY(f.ArcN.y2);
+    f.x2 = Column(f.ArcN.x2);
+    f.y2 = Row(f.ArcN.y2);
     f.x2aus = f.x2;
     f.y2aus = f.y2;
-    f.x3 = PixelX(f.ArcN.x3);
-    f.y3 = PixelY(f.ArcN.y3);
-    f.x3aus = PixelX(f.ArcNaus.x3);
-    f.y3aus = PixelY(f.ArcNaus.y3);
-    f.x4 = PixelX(f.ArcN.x4);
-    f.y4 = PixelY(f.ArcN.y4);
-    f.x4aus = PixelX(f.ArcNaus.x4);
-    f.y4aus = PixelY(f.ArcNaus.y4);
+    f.x3 = Column(f.ArcN.x3);
+    f.y3 = Row(f.ArcN.y3);
+    f.x3aus = Column(f.ArcNaus.x3);
+    f.y3aus = Row(f.ArcNaus.y3);
+    f.x4 = Column(f.ArcN.x4);
+    f.y4 = Row(f.ArcN.y4);
+    f.x4aus = Column(f.ArcNaus.x4);
+    f.y4aus = Row(f.ArcNaus.y4);
 }

@@ -6,10 +6,6 @@
 static_assert(sizeof(long double) >= 10, "needs the 80-bit extended type");
 static_assert(std::is_standard_layout_v<FigureState>);
 
-FigureState fig;
-
-void resetFigureState() { fig = FigureState{}; }
-
 std::array<std::int32_t, 16> AktuelleBoegen(const FigureState& f)
 {
     return {f.x1,    f.y1,    f.x2,    f.y2,    f.x3,    f.y3,    f.x4,    f.y4,

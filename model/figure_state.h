@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-// Everything the program knows about the figure between two events.
-// There is exactly one instance, `fig`; every routine reads and writes it
-// by the names below. Start values are those at program load; the window's
-// creation handler then sets the indices and the flags.
+// Everything the program knows about one figure between two events. The
+// main window owns its figure and hands it to every routine that computes
+// or draws; tests make as many as they need. A new record holds the start
+// values; the window's creation handler then sets the indices and flags.
 struct FigureState {
     double maxXW = 0.0;  // half-width of the display frame, copy used for the boundary line
     double maxXN = 0.0;  // the same, copy used by the conversions
@@ -90,11 +90,6 @@ struct FigureState {
     float Radius = 0.0f;
 };
 
-extern FigureState fig;
-
 // The sixteen values of the two arcs to draw, x1 .. y4 then x1aus .. y4aus,
 // copied member by member.
 std::array<std::int32_t, 16> AktuelleBoegen(const FigureState& f);
-
-// Back to the values at program load (for tests and for a new window).
-void resetFigureState();

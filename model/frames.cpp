@@ -27,7 +27,7 @@ double TiltToRad(int degrees)
     return static_cast<double>(product);
 }
 
-void CosSinPhi(LD& c, LD& s)
+void CosSinPhi(const FigureState& fig, LD& c, LD& s)
 {
     static double cachedPhi = 0.0;
     static LD cachedCos = 1.0L, cachedSin = 0.0L;
@@ -41,7 +41,7 @@ void CosSinPhi(LD& c, LD& s)
     s = cachedSin;
 }
 
-void B2N(const TPoint& ein_B, WPt& ein_N)
+void B2N(const FigureState& fig, const TPoint& ein_B, WPt& ein_N)
 {
     const TPoint B = ein_B;
     const LD maxXN = fig.maxXN, maxYN = fig.maxYN;
@@ -50,29 +50,29 @@ void B2N(const TPoint& ein_B, WPt& ein_N)
     ein_N.Y = static_cast<double>(((-2.0L * maxYN) * B.Y) / maxYB + maxYN);
 }
 
-void N2W(const WPt& ein_N, WPt& ein_W)
+void N2W(const FigureState& fig, const WPt& ein_N, WPt& ein_W)
 {
     const WPt N = ein_N;
     LD c, s;
-    CosSinPhi(c, s);
+    CosSinPhi(fig, c, s);
     ein_W.X = static_cast<double>(c * N.X + s * N.Y);
     ein_W.Y = static_cast<double>(s * (-static_cast<LD>(N.X)) + c * N.Y);
 }
 
-void W2N(const WPt& ein_W, WPt& ein_N)
+void W2N(const FigureState& fig, const WPt& ein_W, WPt& ein_N)
 {
     const WPt W = ein_W;
     LD c, s;
-    CosSinPhi(c, s);
+    CosSinPhi(fig, c, s);
     ein_N.X = static_cast<double>(c * W.X - s * W.Y);
     ein_N.Y = static_cast<double>(s * W.X + c * W.Y);
 }
 
-std::int32_t PixelX(LD x, LD halfWidth) { return RoundToPixel(((x + halfWidth) * fig.maxXB) / (2.0L * halfWidth)); }
+std::int32_t PixelX(const FigureState& fig, LD x, LD halfWidth) { return RoundToPixel(((x + halfWidth) * fig.maxXB) / (2.0L * halfWidth)); }
 
-std::int32_t PixelY(LD y, LD halfHeight) { return RoundToPixel(((y - halfHeight) * fig.maxYB) / (-2.0L * halfHeight)); }
+std::int32_t PixelY(const FigureState& fig, LD y, LD halfHeight) { return RoundToPixel(((y - halfHeight) * fig.maxYB) / (-2.0L * halfHeight)); }
 
-std::int32_t PixelXFromPixelAspect(LD x)
+std::int32_t PixelXFromPixelAspect(const FigureState& fig, LD x)
 {
     const LD maxXB = fig.maxXB, maxYB = fig.maxYB;
     const LD a = maxXB / maxYB;
@@ -82,21 +82,21 @@ std::int32_t PixelXFromPixelAspect(LD x)
     return RoundToPixel(maxXB / 2.0L + (x * maxXB) / (a * 2.0L));
 }
 
-void N2B(const WPt& ein_N, TPoint& ein_B)
+void N2B(const FigureState& fig, const WPt& ein_N, TPoint& ein_B)
 {
     const WPt N = ein_N;
-    ein_B.X = PixelX(N.X, fig.maxXN);
-    ein_B.Y = PixelY(N.Y, fig.maxYN);
+    ein_B.X = PixelX(fig, N.X, fig.maxXN);
+    ein_B.Y = PixelY(fig, N.Y, fig.maxYN);
 }
 
-void W2B(const WPt& W, TPoint& B)
+void W2B(const FigureState& fig, const WPt& W, TPoint& B)
 {
     const WPt P = W;
-    B.X = PixelXFromPixelAspect(P.X);
-    B.Y = PixelY(P.Y, 1.0L);
+    B.X = PixelXFromPixelAspect(fig, P.X);
+    B.Y = PixelY(fig, P.Y, 1.0L);
 }
 
-void DeriveExtents(std::int32_t widthPx, std::int32_t heightPx)
+void DeriveExtents(FigureState& fig, std::int32_t widthPx, std::int32_t heightPx)
 {
     fig.maxXB = widthPx;
     fig.maxYB = heightPx;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+struct FigureState;
+
 #include "types.h"
 
 #include <cstdint>
@@ -27,27 +29,27 @@ double TiltToRad(int degrees);
 // Cosine and sine of the tilt phi_rad, in extended precision. They are the
 // values a fresh evaluation gives; only remembered while the tilt stays, since
 // a drag evaluates them many times per event.
-void CosSinPhi(long double& c, long double& s);
+void CosSinPhi(const FigureState& fig, long double& c, long double& s);
 
 // Display units to a pixel column or row: the one formula every point of
 // the figure goes through, for a frame whose half-width (half-height) is
 // given; the canvas is maxXB x maxYB pixels. May throw RangeError.
-std::int32_t PixelX(long double x, long double halfWidth);
-std::int32_t PixelY(long double y, long double halfHeight);
+std::int32_t PixelX(const FigureState& fig, long double x, long double halfWidth);
+std::int32_t PixelY(const FigureState& fig, long double y, long double halfHeight);
 // The column W2B forms: the half-width taken afresh from the pixel size in
 // extended precision, rather than from the double stored in maxXN, which
 // can differ in the last bits and so round a tie the other way.
-std::int32_t PixelXFromPixelAspect(long double x);
+std::int32_t PixelXFromPixelAspect(const FigureState& fig, long double x);
 
 // Each takes a copy of its input first, so input and output may be the same
 // variable. N2B and W2B store X before computing Y: when Y fails the output
 // already holds its new X.
-void B2N(const TPoint& ein_B, WPt& ein_N);
-void N2W(const WPt& ein_N, WPt& ein_W);
-void W2N(const WPt& ein_W, WPt& ein_N);
-void N2B(const WPt& ein_N, TPoint& ein_B);
-void W2B(const WPt& W, TPoint& B);
+void B2N(const FigureState& fig, const TPoint& ein_B, WPt& ein_N);
+void N2W(const FigureState& fig, const WPt& ein_N, WPt& ein_W);
+void W2N(const FigureState& fig, const WPt& ein_W, WPt& ein_N);
+void N2B(const FigureState& fig, const WPt& ein_N, TPoint& ein_B);
+void W2B(const FigureState& fig, const WPt& W, TPoint& B);
 
 // Fixes the extents and the pixel of the point of incidence from the size of
 // the drawing area; done once, when the window is first shown.
-void DeriveExtents(std::int32_t widthPx, std::int32_t heightPx);
+void DeriveExtents(FigureState& fig, std::int32_t widthPx, std::int32_t heightPx);

@@ -31,7 +31,7 @@ double CriticalAngle(double sinGw)
 
 double ToDegrees(double rad) { return static_cast<double>((rad * 180.0L) / PI_EXT); }
 
-void Refract()
+void Refract(FigureState& fig)
 {
     const LD ratio = fig.L_in_n1 ? static_cast<LD>(fig.n1) / fig.n2 : static_cast<LD>(fig.n2) / fig.n1;
     double s = static_cast<double>(ratio * fig.sin_eps_ein);
@@ -46,13 +46,13 @@ void Refract()
 
 }  // namespace
 
-void Berechne_ein_W()
+void Berechne_ein_W(FigureState& fig)
 {
-    B2N(fig.ein_B, fig.ein_N);
-    N2W(fig.ein_N, fig.ein_W);
+    B2N(fig, fig.ein_B, fig.ein_N);
+    N2W(fig, fig.ein_N, fig.ein_W);
 }
 
-void Berechne_eps_ein_rad(const WPt& ein_W)
+void Berechne_eps_ein_rad(FigureState& fig, const WPt& ein_W)
 {
     const LD X = ein_W.X, Y = ein_W.Y;
     const LD r = std::sqrt(X * X + Y * Y);
@@ -67,7 +67,7 @@ void Berechne_eps_ein_rad(const WPt& ein_W)
     fig.sin_eps_ein = static_cast<double>(std::sin(static_cast<LD>(fig.eps_ein_rad)));
 }
 
-void Berechne_eps_aus_rad(double eps_ein_rad)
+void Berechne_eps_aus_rad(FigureState& fig, double eps_ein_rad)
 {
     const LD theta = eps_ein_rad;
     fig.sin_eps_gw = fig.n2 > fig.n1 ? static_cast<double>(static_cast<LD>(fig.n1) / fig.n2)
@@ -88,11 +88,11 @@ void Berechne_eps_aus_rad(double eps_ein_rad)
         fig.eps_aus_rad = eps_ein_rad;
         fig.eps_aus_deg = ToDegrees(fig.eps_aus_rad);
     } else {
-        Refract();
+        Refract(fig);
     }
 }
 
-void Berechne_aus_W(double eps_aus_rad)
+void Berechne_aus_W(FigureState& fig, double eps_aus_rad)
 {
     const double X = fig.ein_W.X, Y = fig.ein_W.Y;
     fig.inQ1 = X >= 0 && Y >= 0;
@@ -121,30 +121,30 @@ void Berechne_aus_W(double eps_aus_rad)
         fig.aus_W.X = -fig.aus_W.X;
 }
 
-void Berechne_aus_B(const WPt& aus_W)
+void Berechne_aus_B(FigureState& fig, const WPt& aus_W)
 {
-    W2N(aus_W, fig.aus_N);
-    N2B(fig.aus_N, fig.aus_B);
+    W2N(fig, aus_W, fig.aus_N);
+    N2B(fig, fig.aus_N, fig.aus_B);
 }
 
-void BerechneStrahlAusPixel()
+void BerechneStrahlAusPixel(FigureState& fig)
 {
-    Berechne_ein_W();
-    Berechne_eps_ein_rad(fig.ein_W);
-    Berechne_eps_aus_rad(fig.eps_ein_rad);
-    Berechne_aus_W(fig.eps_aus_rad);
-    Berechne_aus_B(fig.aus_W);
+    Berechne_ein_W(fig);
+    Berechne_eps_ein_rad(fig, fig.ein_W);
+    Berechne_eps_aus_rad(fig, fig.eps_ein_rad);
+    Berechne_aus_W(fig, fig.eps_aus_rad);
+    Berechne_aus_B(fig, fig.aus_W);
 }
 
-void BerechneStrahlAusWinkel(double eps_ein_rad)
+void BerechneStrahlAusWinkel(FigureState& fig, double eps_ein_rad)
 {
     const LD e = eps_ein_rad;
     fig.ein_W.X = static_cast<double>(-std::sin(e));
     fig.ein_W.Y = static_cast<double>(std::cos(e));
-    Berechne_eps_ein_rad(fig.ein_W);
-    Berechne_eps_aus_rad(eps_ein_rad);
-    Berechne_aus_W(fig.eps_aus_rad);
-    Berechne_aus_B(fig.aus_W);
-    W2N(fig.ein_W, fig.ein_N);
-    N2B(fig.ein_N, fig.ein_B);
+    Berechne_eps_ein_rad(fig, fig.ein_W);
+    Berechne_eps_aus_rad(fig, eps_ein_rad);
+    Berechne_aus_W(fig, fig.eps_aus_rad);
+    Berechne_aus_B(fig, fig.aus_W);
+    W2N(fig, fig.ein_W, fig.ein_N);
+    N2B(fig, fig.ein_N, fig.ein_B);
 }

@@ -23,7 +23,7 @@ constexpr LD kSinusVersatz = 0.0001L;
 
 }  // namespace
 
-void BerechneLot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad, LotGeometry& g)
+void BerechneLot(FigureState& fig, std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad, LotGeometry& g)
 {
     g.dashes = ZdS;
     // ZdS dashes with ZdS - 1 half-length gaps fill ZdWE exactly.
@@ -43,26 +43,26 @@ void BerechneLot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad, Lot
     };
 
     g.LW[0][0] = fig.P1W;
-    W2B(g.LW[0][0], g.LB[0][0]);
+    W2B(fig, g.LW[0][0], g.LB[0][0]);
     for (int i = 1; i < ZdS; ++i) {
         if (i >= LotGeometry::kMaxDashes)
             throw RangeError();
         g.LW[i][0] = step(g.LW[i - 1][0], 1.5L * dx, 1.5L * dy);
-        W2B(g.LW[i][0], g.LB[i][0]);
+        W2B(fig, g.LW[i][0], g.LB[i][0]);
     }
     g.LW[0][1] = step(g.LW[0][0], dx, dy);
-    W2B(g.LW[0][1], g.LB[0][1]);
+    W2B(fig, g.LW[0][1], g.LB[0][1]);
     for (int i = 1; i < ZdS; ++i) {
         g.LW[i][1] = step(g.LW[i - 1][1], 1.5L * dx, 1.5L * dy);
-        W2B(g.LW[i][1], g.LB[i][1]);
+        W2B(fig, g.LW[i][1], g.LB[i][1]);
     }
     for (int i = 0; i + 1 < ZdS; ++i) {
         g.LPktW[i] = step(g.LW[i][1], 0.25L * dx, 0.25L * dy);
-        W2B(g.LPktW[i], g.LPktB[i]);
+        W2B(fig, g.LPktW[i], g.LPktB[i]);
     }
 }
 
-void BerechneStartLinie()
+void BerechneStartLinie(FigureState& fig)
 {
     FigureState& f = fig;
     f.Phi_alt = 0;
@@ -72,7 +72,7 @@ void BerechneStartLinie()
     f.SB_alt = f.SB;
 }
 
-void BerechneFlaechenEnden(std::uint16_t phi_grad)
+void BerechneFlaechenEnden(FigureState& fig, std::uint16_t phi_grad)
 {
     FigureState& f = fig;
     f.phi_rad = TiltToRad(phi_grad);
@@ -85,8 +85,8 @@ void BerechneFlaechenEnden(std::uint16_t phi_grad)
     f.RW.Y = static_cast<double>(f.Streckfaktor * f.PWNull.Y);
     f.SW.X = -f.RW.X;
     f.SW.Y = -f.RW.Y;
-    f.RB.X = PixelX(f.RW.X, f.maxXW);
-    f.RB.Y = PixelY(f.RW.Y, f.maxYW);
-    f.SB.X = PixelX(f.SW.X, f.maxXW);
-    f.SB.Y = PixelY(f.SW.Y, f.maxYW);
+    f.RB.X = PixelX(fig, f.RW.X, f.maxXW);
+    f.RB.Y = PixelY(fig, f.RW.Y, f.maxYW);
+    f.SB.X = PixelX(fig, f.SW.X, f.maxXW);
+    f.SB.Y = PixelY(fig, f.SW.Y, f.maxYW);
 }

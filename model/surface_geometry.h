@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+struct FigureState;
+
 #include "types.h"
 
 #include <cstdint>
@@ -25,13 +27,13 @@ struct LotGeometry {
 
 // The normal for a tilt: ZdS dashes, ZdWE display units long in all.
 // Writes phi_rad, PW and P1W. More than 7 dashes throws RangeError.
-void BerechneLot(std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad, LotGeometry& g);
+void BerechneLot(FigureState& fig, std::int32_t ZdS, std::int32_t ZdWE, std::int32_t phi_grad, LotGeometry& g);
 
 // The ends of the boundary line drawn first after the window is shown: a
 // horizontal line across the middle row. Writes RB, SB, their remembered
 // copies and Phi_alt = 0.
-void BerechneStartLinie();
+void BerechneStartLinie(FigureState& fig);
 
 // The ends of the boundary line for a tilt other than the first one:
 // writes phi_rad, PWNull, Streckfaktor, RW, SW and RB, SB.
-void BerechneFlaechenEnden(std::uint16_t phi_grad);
+void BerechneFlaechenEnden(FigureState& fig, std::uint16_t phi_grad);

@@ -9,20 +9,23 @@
 
 namespace {
 
-void Setup(int w, int h, int tilt, double n1, double n2) { SetupModel(w, h, tilt, n1, n2); }
+void Setup(FigureState& fig, int w, int h, int tilt, double n1, double n2) { SetupModel(fig, w, h, tilt, n1, n2); }
 
 }  // namespace
 
 class TestArcs : public QObject {
     Q_OBJECT
 
+    // The figure each test computes and draws.
+    FigureState fig;
+
 private slots:
     void refraction_at_tilt_20()
     {
-        Setup(1320, 880, 20, 1.0, 1.5);
-        BerechneStrahlAusWinkel(Rad(30));
+        Setup(fig, 1320, 880, 20, 1.0, 1.5);
+        BerechneStrahlAusWinkel(fig, Rad(30));
         QVERIFY(fig.inQ2 && fig.nachQ4);
-        Berechne_Winkel();
+        Berechne_Winkel(fig);
         QCOMPARE(fig.Radius, 0.2f);
 
         COMPARE_NEAR(fig.ArcW.x3, 0, 0);
@@ -54,10 +57,10 @@ private slots:
 
     void total_reflection_at_tilt_0()
     {
-        Setup(1320, 880, 0, 1.5, 1.0);
-        FromPoint(std::sin(Rad(60)), std::cos(Rad(60)));
+        Setup(fig, 1320, 880, 0, 1.5, 1.0);
+        FromPoint(fig, std::sin(Rad(60)), std::cos(Rad(60)));
         QVERIFY(fig.inQ1 && fig.nachQ2);
-        Berechne_Winkel();
+        Berechne_Winkel(fig);
         const int got[12] = {fig.x3, fig.y3, fig.x4, fig.y4, fig.x3aus, fig.y3aus, fig.x4aus, fig.y4aus,
                              fig.x1aus, fig.y1aus, fig.x2aus, fig.y2aus};
         const int expected[12] = {736, 396, 660, 352, 660, 352, 584, 396, 572, 352, 748, 528};
@@ -86,7 +89,7 @@ private slots:
         QFETCH(int, inQ);
         QFETCH(int, outQ);
         QFETCH(int, tilt);
-        Setup(1359, 906, tilt, 1.0, 1.5);
+        Setup(fig, 1359, 906, tilt, 1.0, 1.5);
         fig.eps_ein_rad = 0.0;
         fig.eps_aus_rad = 0.0;
         fig.inQ1 = inQ == 1;
@@ -97,7 +100,7 @@ private slots:
         fig.nachQ2 = outQ == 2;
         fig.nachQ3 = outQ == 3;
         fig.nachQ4 = outQ == 4;
-        Berechne_Winkel();
+        Berechne_Winkel(fig);
         QCOMPARE(fig.x3, fig.x4);
         QCOMPARE(fig.y3, fig.y4);
         QCOMPARE(fig.x3aus, fig.x4aus);
@@ -110,9 +113,9 @@ private slots:
 
     void start_on_the_normal_below()
     {
-        Setup(1359, 906, 0, 1.0, 1.5);
-        FromPoint(0.0, -1.0);
-        Berechne_Winkel();
+        Setup(fig, 1359, 906, 0, 1.0, 1.5);
+        FromPoint(fig, 0.0, -1.0);
+        Berechne_Winkel(fig);
         QVERIFY(fig.inQ4 && fig.nachQ2);
         QCOMPARE(fig.x3, fig.x4);
         QCOMPARE(fig.y3, fig.y4);
@@ -136,9 +139,9 @@ private slots:
         QFETCH(int, tilt);
         QFETCH(double, X);
         QFETCH(double, Y);
-        Setup(1320, 880, tilt, 1.0, 1.5);
-        FromPoint(X, Y);
-        Berechne_Winkel();
+        Setup(fig, 1320, 880, tilt, 1.0, 1.5);
+        FromPoint(fig, X, Y);
+        Berechne_Winkel(fig);
         QCOMPARE(fig.x1, 572);
         QCOMPARE(fig.y1, 352);
         QCOMPARE(fig.x2, 748);

@@ -31,19 +31,19 @@ private slots:
     void canvas_has_one_pixel_per_device_pixel()
     {
         const QSize area = form->Image1->size() * ratio;
-        QCOMPARE(QSize(fig.ZFB, fig.ZFH), area);
+        QCOMPARE(QSize(form->fig.ZFB, form->fig.ZFH), area);
         QCOMPARE(form->Image1->canvas().image().size(), area);
-        QCOMPARE(fig.x0, area.width() / 2);
-        QCOMPARE(fig.y0, area.height() / 2);
+        QCOMPARE(form->fig.x0, area.width() / 2);
+        QCOMPARE(form->fig.y0, area.height() / 2);
     }
 
     void boundary_is_three_device_pixels_wide()
     {
         const QImage& img = form->Image1->canvas().image();
         auto black = [&](int y) { return (img.pixel(20, y) & 0xFFFFFF) == 0; };
-        QVERIFY(!black(fig.y0 - 2));
-        QVERIFY(black(fig.y0 - 1) && black(fig.y0) && black(fig.y0 + 1));
-        QVERIFY(!black(fig.y0 + 2));
+        QVERIFY(!black(form->fig.y0 - 2));
+        QVERIFY(black(form->fig.y0 - 1) && black(form->fig.y0) && black(form->fig.y0 + 1));
+        QVERIFY(!black(form->fig.y0 + 2));
     }
 
     // The window's own picture, as the window system gets it, shows the
@@ -51,7 +51,7 @@ private slots:
     void window_shows_the_canvas_unscaled()
     {
         const QImage shown = form->Image1->grab().toImage();
-        QCOMPARE(shown.size(), QSize(fig.ZFB, fig.ZFH));
+        QCOMPARE(shown.size(), QSize(form->fig.ZFB, form->fig.ZFH));
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), form->Image1->canvas().image().convertToFormat(QImage::Format_RGB32));
     }
 
@@ -83,8 +83,8 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, form->mapToGlobal(inWindow),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(form->windowHandle(), &release);
-        QCOMPARE(QPoint(fig.ein_B.X, fig.ein_B.Y), pixel);
-        QVERIFY(fig.Licht_sichtbar);
+        QCOMPARE(QPoint(form->fig.ein_B.X, form->fig.ein_B.Y), pixel);
+        QVERIFY(form->fig.Licht_sichtbar);
         // The ray starts on that pixel: its round cap covers the 3 x 3 block.
         const QImage& img = form->Image1->canvas().image();
         for (int dy = -1; dy <= 1; ++dy)

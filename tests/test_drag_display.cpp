@@ -85,8 +85,8 @@ private slots:
 
         std::unique_ptr<TFormBrechung> form = ShowForm();
         QVERIFY(form);
-        fig.n1 = n1;
-        fig.n2 = n2;
+        form->fig.n1 = n1;
+        form->fig.n2 = n2;
         if (start == Start::AngleFieldFocused)
             form->ed_epsilon->setFocus(Qt::MouseFocusReason);
         if (start == Start::AfterTypedAngle) {
@@ -123,7 +123,7 @@ private slots:
         if (start == Start::Plain && from.x() == 80) {
             // On the normal itself: a one-digit angle after fifteen digits.
             SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(fig.x0, fig.y0 / 3));
+                      QPoint(form->fig.x0, form->fig.y0 / 3));
             QCoreApplication::processEvents();
             QCOMPARE(form->ed_epsilon->text(), QStringLiteral("0"));
             einTexts << form->ed_epsilon->text();
@@ -144,8 +144,8 @@ private slots:
         QVERIFY2(afterDrag == repainted, "the drag left pixels a full repaint draws differently");
 
         // The shown texts are the model's angles in the program's number text.
-        QCOMPARE(form->ed_epsilon->text(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
-        QCOMPARE(form->ed_epsilon_->text(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        QCOMPARE(form->ed_epsilon->text(), QString::fromStdString(FormatGeneral(form->fig.eps_ein_deg)));
+        QCOMPARE(form->ed_epsilon_->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
         QCOMPARE(form->ed_epsilon->cursorPosition(), 0);
         QCOMPARE(form->ed_epsilon_->cursorPosition(), 0);
         QVERIFY(form->ed_epsilon_->isReadOnly());

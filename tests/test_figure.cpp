@@ -11,16 +11,16 @@
 
 namespace {
 
-Canvas StartPicture(int w, int h, int tilt)
+Canvas StartPicture(FigureState& fig, int w, int h, int tilt)
 {
-    resetFigureState();
-    DeriveExtents(w, h);
+    fig = FigureState{};
+    DeriveExtents(fig, w, h);
     fig.winkelfirst = true;
     Canvas c(w, h);
     fig.StartTransform = true;
-    ZeichneFlaecheUndLot(c, 0);
+    ZeichneFlaecheUndLot(fig, c, 0);
     if (tilt != 0) {
-        ZeichneFlaecheUndLot(c, tilt);
+        ZeichneFlaecheUndLot(fig, c, tilt);
         fig.Phi_alt = tilt;
     }
     return c;
@@ -28,20 +28,60 @@ Canvas StartPicture(int w, int h, int tilt)
 
 // One figure as a press in the drawing area makes it: the handlers' own
 // drawing routine after the arc geometry.
-void DrawFigure(Canvas& c)
+void DrawFigure(FigureState& fig, Canvas& c)
 {
-    Berechne_Winkel();
-    Zeichne_Figur(c);
+    Berechne_Winkel(fig);
+    Zeichne_Figur(fig, c);
 }
 
-void ClearFigure(Canvas& c) { loesche_Figur(c); }
+void ClearFigure(FigureState& fig, Canvas& c) { loesche_Figur(fig, c); }
 
 }  // namespace
 
 class TestFigure : public QObject {
     Q_OBJECT
 
+    // The figure each test computes and draws.
+    FigureState fig;
+
 private slots:
+    // Two figures computed and drawn in turn give the pictures each gives
+    // alone: nothing of one figure is kept outside its record.
+    void two_figures_are_independent()
+    {
+        struct Setup {
+            int width, height, tilt;
+            double n1, n2;
+            TPoint press;
+        };
+        const Setup setups[2] = {{1359, 906, 0, 1.0, 1.5, {453, 151}}, {800, 600, 30, 1.33, 1.0, {700, 500}}};
+        const auto compute = [](FigureState& f, const Setup& s) {
+            f.n1 = s.n1;
+            f.n2 = s.n2;
+            f.ein_B = s.press;
+            BerechneStrahlAusPixel(f);
+        };
+        QImage alone[2];
+        for (int i : {0, 1}) {
+            FigureState f;
+            Canvas c = StartPicture(f, setups[i].width, setups[i].height, setups[i].tilt);
+            compute(f, setups[i]);
+            DrawFigure(f, c);
+            alone[i] = c.image();
+        }
+        FigureState a, b;
+        Canvas ca = StartPicture(a, setups[0].width, setups[0].height, setups[0].tilt);
+        Canvas cb = StartPicture(b, setups[1].width, setups[1].height, setups[1].tilt);
+        const QImage startOfA = ca.image();
+        compute(a, setups[0]);
+        compute(b, setups[1]);
+        DrawFigure(a, ca);
+        DrawFigure(b, cb);
+        QCOMPARE(ca.image(), alone[0]);
+        QCOMPARE(cb.image(), alone[1]);
+        QVERIFY(ca.image() != startOfA);
+    }
+
     void figure_drawn_and_erased_restores_the_picture_data()
     {
         QTest::addColumn<int>("width");
@@ -69,21 +109,21 @@ private slots:
         QFETCH(double, n2);
         QFETCH(int, x);
         QFETCH(int, y);
-        Canvas c = StartPicture(width, height, tilt);
+        Canvas c = StartPicture(fig, width, height, tilt);
         fig.n1 = n1;
         fig.n2 = n2;
         const QImage start = c.image().copy();
         if (x < 0) {
-            BerechneStrahlAusWinkel(static_cast<double>(PI_EXT * y / 180.0L));
+            BerechneStrahlAusWinkel(fig, static_cast<double>(PI_EXT * y / 180.0L));
         } else {
             fig.ein_B = TPoint{x, y};
-            BerechneStrahlAusPixel();
+            BerechneStrahlAusPixel(fig);
         }
-        DrawFigure(c);
+        DrawFigure(fig, c);
         QVERIFY(c.image() != start);
         QVERIFY(fig.Licht_sichtbar);
         QVERIFY(!fig.winkelfirst);
-        ClearFigure(c);
+        ClearFigure(fig, c);
         QVERIFY(c.image() == start);
         QVERIFY(!fig.Licht_sichtbar);
         QVERIFY(fig.winkelfirst);
@@ -91,98 +131,98 @@ private slots:
 
     void angle_0_markers_cancel()
     {
-        Canvas c = StartPicture(1359, 906, 0);
+        Canvas c = StartPicture(fig, 1359, 906, 0);
         fig.n1 = 1.0;
         fig.n2 = 1.5;
-        BerechneStrahlAusWinkel(0.0);
-        Berechne_Winkel();
+        BerechneStrahlAusWinkel(fig, 0.0);
+        Berechne_Winkel(fig);
         const QImage before = c.image().copy();
-        Zeichne_Winkel(c);
+        Zeichne_Winkel(fig, c);
         QVERIFY(c.image() == before);
     }
 
     void markers_change_pixels_for_a_real_angle()
     {
-        Canvas c = StartPicture(1320, 880, 20);
+        Canvas c = StartPicture(fig, 1320, 880, 20);
         fig.n1 = 1.0;
         fig.n2 = 1.5;
-        BerechneStrahlAusWinkel(static_cast<double>(PI_EXT / 6));
-        Berechne_Winkel();
+        BerechneStrahlAusWinkel(fig, static_cast<double>(PI_EXT / 6));
+        Berechne_Winkel(fig);
         const QImage before = c.image().copy();
-        Zeichne_Winkel(c);
+        Zeichne_Winkel(fig, c);
         QVERIFY(c.image() != before);
     }
 
     void erasing_rays_twice_changes_the_picture_once()
     {
-        Canvas c = StartPicture(1359, 906, 0);
+        Canvas c = StartPicture(fig, 1359, 906, 0);
         fig.n1 = 1.0;
         fig.n2 = 1.5;
         const QImage start = c.image().copy();
         fig.ein_B = TPoint{300, 200};
-        BerechneStrahlAusPixel();
-        Zeichne_Ein_Strahl(c, fig.ein_B);
-        Zeichne_Aus_Strahl(c, fig.aus_B);
+        BerechneStrahlAusPixel(fig);
+        Zeichne_Ein_Strahl(fig, c, fig.ein_B);
+        Zeichne_Aus_Strahl(fig, c, fig.aus_B);
         QCOMPARE(fig.ein_B_alt, fig.ein_B);
         QCOMPARE(fig.aus_B_alt, fig.aus_B);
-        loesche_Altstrahl(c);
+        loesche_Altstrahl(fig, c);
         QVERIFY(c.image() == start);
-        loesche_Altstrahl(c);
+        loesche_Altstrahl(fig, c);
         QVERIFY(c.image() == start);
         QVERIFY(!fig.Licht_sichtbar);
     }
 
     void erasing_rays_with_none_drawn_changes_nothing()
     {
-        Canvas c = StartPicture(1359, 906, 0);
+        Canvas c = StartPicture(fig, 1359, 906, 0);
         fig.ein_B_alt = TPoint{100, 100};
         fig.aus_B_alt = TPoint{900, 800};
         const QImage start = c.image().copy();
-        loesche_Altstrahl(c);
+        loesche_Altstrahl(fig, c);
         QVERIFY(c.image() == start);
         QVERIFY(!fig.Licht_sichtbar);
     }
 
     void loesche_Winkel_sets_winkelfirst()
     {
-        Canvas c = StartPicture(1359, 906, 0);
+        Canvas c = StartPicture(fig, 1359, 906, 0);
         fig.winkelfirst = false;
-        loesche_Winkel(c);
+        loesche_Winkel(fig, c);
         QVERIFY(fig.winkelfirst);
     }
 
     void figures_replace_each_other()
     {
-        Canvas c = StartPicture(1359, 906, 15);
+        Canvas c = StartPicture(fig, 1359, 906, 15);
         fig.n1 = 1.5;
         fig.n2 = 1.0;
         const QImage start = c.image().copy();
         for (const TPoint p : {TPoint{100, 100}, TPoint{100, 100}, TPoint{1200, 800}, TPoint{679, 0},
                                TPoint{5, 453}}) {
             fig.ein_B = p;
-            BerechneStrahlAusPixel();
-            DrawFigure(c);
+            BerechneStrahlAusPixel(fig);
+            DrawFigure(fig, c);
         }
         // Only the last figure is on the canvas.
-        Canvas expected = StartPicture(1359, 906, 15);
+        Canvas expected = StartPicture(fig, 1359, 906, 15);
         fig.n1 = 1.5;
         fig.n2 = 1.0;
         fig.ein_B = TPoint{5, 453};
-        BerechneStrahlAusPixel();
-        DrawFigure(expected);
+        BerechneStrahlAusPixel(fig);
+        DrawFigure(fig, expected);
         QVERIFY(c.image() == expected.image());
-        ClearFigure(c);
+        ClearFigure(fig, c);
         QVERIFY(c.image() == start);
     }
 
     void remembered_arcs_copy_the_current_ones_in_order()
     {
-        resetFigureState();
+        fig = FigureState{};
         fig.x1 = 100, fig.y1 = 101, fig.x2 = 102, fig.y2 = 103;
         fig.x3 = 104, fig.y3 = 105, fig.x4 = 106, fig.y4 = 107;
         fig.x1aus = 108, fig.y1aus = 109, fig.x2aus = 110, fig.y2aus = 111;
         fig.x3aus = 112, fig.y3aus = 113, fig.x4aus = 114, fig.y4aus = 115;
-        neue_sind_alte_Winkel();
+        neue_sind_alte_Winkel(fig);
         const std::int32_t remembered[16] = {
             fig.arc_x1_alt,     fig.arc_y1_alt,     fig.arc_x2_alt,     fig.arc_y2_alt,
             fig.arc_x3_alt,     fig.arc_y3_alt,     fig.arc_x4_alt,     fig.arc_y4_alt,

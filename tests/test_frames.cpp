@@ -14,11 +14,14 @@ Q_DECLARE_METATYPE(WPt)
 class TestFrames : public QObject {
     Q_OBJECT
 
+    // The figure each test computes and draws.
+    FigureState fig;
+
 private:
-    static void Area(int w, int h, int tilt = 0)
+    void Area(int w, int h, int tilt = 0)
     {
-        resetFigureState();
-        DeriveExtents(w, h);
+        fig = FigureState{};
+        DeriveExtents(fig, w, h);
         fig.phi_rad = TiltToRad(tilt);
     }
 
@@ -39,7 +42,7 @@ private slots:
         QFETCH(WPt, expected);
         Area(1359, 906);
         WPt n;
-        B2N(pixel, n);
+        B2N(fig, pixel, n);
         // The table's 0.6666666666666667 is the double-arithmetic result; with
         // 80-bit intermediates the sum rounds to the double just below 2/3.
         QVERIFY2(UlpsApart(n.X, expected.X) <= 1, qPrintable(QString::number(n.X, 'g', 17)));
@@ -60,8 +63,8 @@ private slots:
         QFETCH(TPoint, expected);
         Area(1359, 906);
         TPoint viaN, viaW;
-        N2B(point, viaN);
-        W2B(point, viaW);
+        N2B(fig, point, viaN);
+        W2B(fig, point, viaW);
         QCOMPARE(viaN.X, expected.X);
         QCOMPARE(viaN.Y, expected.Y);
         QCOMPARE(viaW.X, expected.X);
@@ -72,11 +75,11 @@ private slots:
     {
         Area(1359, 906, 30);
         WPt w;
-        N2W(WPt{0.5, 0.6666666666666667}, w);
+        N2W(fig, WPt{0.5, 0.6666666666666667}, w);
         COMPARE_NEAR(w.X, 0.76634604, 5e-9);
         COMPARE_NEAR(w.Y, 0.32735026, 5e-9);
         WPt n;
-        W2N(WPt{0.76634604, 0.32735026}, n);
+        W2N(fig, WPt{0.76634604, 0.32735026}, n);
         COMPARE_NEAR(n.X, 0.5, 5e-9);
         COMPARE_NEAR(n.Y, 0.66666667, 5e-9);
         COMPARE_NEAR(std::cos(static_cast<long double>(fig.phi_rad)), 0.8660253965, 5e-11);
@@ -88,8 +91,8 @@ private slots:
         Area(1359, 906, 0);
         const WPt p{0.123456789012345, -1.98765432109876};
         WPt w, n;
-        N2W(p, w);
-        W2N(p, n);
+        N2W(fig, p, w);
+        W2N(fig, p, n);
         COMPARE_EXACT(w.X, p.X);
         COMPARE_EXACT(w.Y, p.Y);
         COMPARE_EXACT(n.X, p.X);
@@ -102,7 +105,7 @@ private slots:
         COMPARE_EXACT(fig.phi_rad, 1.5707963705062866);
         COMPARE_NEAR(std::cos(static_cast<long double>(fig.phi_rad)), -4.371139000186241e-8, 1e-20);
         WPt w;
-        N2W(WPt{1, 0}, w);
+        N2W(fig, WPt{1, 0}, w);
         COMPARE_NEAR(w.X, -4.371139e-8, 1e-14);
         COMPARE_NEAR(w.Y, -0.999999999999999, 1e-15);
         QVERIFY(w.Y != -1.0);
@@ -143,7 +146,7 @@ private slots:
         QFETCH(TPoint, origin);
         Area(width, height);
         TPoint b;
-        N2B(WPt{0, 0}, b);
+        N2B(fig, WPt{0, 0}, b);
         QCOMPARE(b.X, centrePixel.X);
         QCOMPARE(b.Y, centrePixel.Y);
         QCOMPARE(fig.x0, origin.X);
@@ -169,7 +172,7 @@ private slots:
         QFETCH(int, column);
         Area(width, height);
         LotGeometry upright;
-        BerechneLot(7, 2, 0, upright);
+        BerechneLot(fig, 7, 2, 0, upright);
         for (int i = 0; i < 7; ++i)
             for (int end = 0; end < 2; ++end)
                 QCOMPARE(upright.LB[i][end].X, column);
@@ -179,7 +182,7 @@ private slots:
     {
         Area(1360, 906);
         WPt n;
-        B2N(TPoint{680, 453}, n);
+        B2N(fig, TPoint{680, 453}, n);
         COMPARE_EXACT(n.X, 0.0);
         COMPARE_EXACT(n.Y, 0.0);
     }
@@ -201,8 +204,8 @@ private slots:
             for (int x = 0; x <= width; ++x) {
                 WPt n;
                 TPoint back;
-                B2N(TPoint{x, y}, n);
-                N2B(n, back);
+                B2N(fig, TPoint{x, y}, n);
+                N2B(fig, n, back);
                 if (back.X != x || back.Y != y)
                     QFAIL(qPrintable(QStringLiteral("(%1, %2) came back as (%3, %4)")
                                          .arg(x).arg(y).arg(back.X).arg(back.Y)));
@@ -251,7 +254,7 @@ private slots:
     {
         Area(1359, 906);
         TPoint out{11, 22};
-        QVERIFY_THROWS_EXCEPTION(RangeError, N2B(WPt{0, 5000000000.0}, out));
+        QVERIFY_THROWS_EXCEPTION(RangeError, N2B(fig, WPt{0, 5000000000.0}, out));
         QCOMPARE(out.X, 680);
         QCOMPARE(out.Y, 22);
     }
@@ -260,7 +263,7 @@ private slots:
     {
         Area(1359, 906);
         TPoint out{11, 22};
-        QVERIFY_THROWS_EXCEPTION(RangeError, N2B(WPt{std::nan(""), 0}, out));
+        QVERIFY_THROWS_EXCEPTION(RangeError, N2B(fig, WPt{std::nan(""), 0}, out));
         QCOMPARE(out.X, 11);
         QCOMPARE(out.Y, 22);
     }
@@ -269,10 +272,10 @@ private slots:
     {
         Area(1359, 906, 30);
         WPt p{0.5, 0.6666666666666667};
-        N2W(p, p);
+        N2W(fig, p, p);
         COMPARE_NEAR(p.X, 0.76634604, 5e-9);
         COMPARE_NEAR(p.Y, 0.32735026, 5e-9);
-        W2N(p, p);
+        W2N(fig, p, p);
         COMPARE_NEAR(p.X, 0.5, 1e-15);
         COMPARE_NEAR(p.Y, 0.6666666666666667, 1e-15);
     }

@@ -137,8 +137,8 @@ private slots:
         TEdit* edit = form->findChild<TEdit*>(field);
         QVERIFY(edit);
         const bool angle = edit == form->ed_epsilon;
-        double& stored = field == QLatin1String("ed_n_oben") ? fig.n1 : field == QLatin1String("ed_n_unten") ? fig.n2
-                                                                                                               : fig.eps_ein_deg;
+        double& stored = field == QLatin1String("ed_n_oben") ? form->fig.n1 : field == QLatin1String("ed_n_unten") ? form->fig.n2
+                                                                                                               : form->fig.eps_ein_deg;
         const double before = stored;
         const QImage clean = form->Image1->canvas().image().copy();
 
@@ -151,9 +151,9 @@ private slots:
             if (angle) {
                 // The typed figure is drawn from the stored angle.
                 const long double rad = static_cast<double>(PI_EXT * value / 180.0L);
-                COMPARE_EXACT(fig.ein_W.Y, static_cast<double>(std::cos(rad)));
-                QVERIFY(fig.Licht_sichtbar);
-                QVERIFY(form->Image1->canvas().image() == ExpectedCanvas());
+                COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(std::cos(rad)));
+                QVERIFY(form->fig.Licht_sichtbar);
+                QVERIFY(form->Image1->canvas().image() == ExpectedCanvas(form->fig));
             } else if (value > 1e299) {
                 QVERIFY(UlpsApart(stored, value) <= 1 || (std::isinf(value) && std::isinf(stored)));
             } else {
@@ -165,7 +165,7 @@ private slots:
         case RangeFailed:
             if (!angle)
                 COMPARE_EXACT(stored, before);
-            QVERIFY(!fig.Licht_sichtbar);
+            QVERIFY(!form->fig.Licht_sichtbar);
             QVERIFY(form->Image1->canvas().image() == clean);
             break;
         }

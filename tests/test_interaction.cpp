@@ -58,7 +58,7 @@ class TestInteraction : public QObject {
     QWidget* Focus() { return form->focusWidget(); }
     void VerifyCanvasMatchesState()
     {
-        QVERIFY(Shown() == ExpectedCanvas());
+        QVERIFY(Shown() == ExpectedCanvas(form->fig));
     }
 
 private slots:
@@ -71,8 +71,8 @@ private slots:
     {
         form = ShowForm();
         QVERIFY(form);
-        QCOMPARE(fig.ZFB, 1360);
-        QCOMPARE(fig.ZFH, 906);
+        QCOMPARE(form->fig.ZFB, 1360);
+        QCOMPARE(form->fig.ZFH, 906);
         boxes = std::make_unique<BoxWatcher>();
     }
     void cleanup()
@@ -98,13 +98,13 @@ private slots:
         QFETCH(int, modifiers);
         const QImage clean = Shown().copy();
         Press(453, 151, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers));
-        QVERIFY(fig.Licht_sichtbar);
-        QVERIFY(!fig.winkelfirst);
+        QVERIFY(form->fig.Licht_sichtbar);
+        QVERIFY(!form->fig.winkelfirst);
         QVERIFY(Shown() != clean);
         VerifyCanvasMatchesState();
-        QCOMPARE(fig.ein_B_alt, (TPoint{453, 151}));
-        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
-        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{453, 151}));
+        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_ein_deg)));
+        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
         QVERIFY(!Field("ed_epsilon")->text().isEmpty());
         QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
     }
@@ -114,27 +114,27 @@ private slots:
         Press(300, 200);
         SendMouse(form->Image1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, QPoint(300, 200));
         Drag(310, 210, Qt::LeftButton);
-        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{310, 210}));
         VerifyCanvasMatchesState();
         // Ctrl, Shift or a second button stop the updates ...
         Drag(320, 220, Qt::LeftButton, Qt::ControlModifier);
-        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{310, 210}));
         Drag(330, 230, Qt::LeftButton, Qt::ShiftModifier);
-        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{310, 210}));
         Drag(340, 240, Qt::LeftButton | Qt::RightButton);
-        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{310, 210}));
         Drag(345, 245, Qt::LeftButton, Qt::AltModifier);
-        QCOMPARE(fig.ein_B_alt, (TPoint{310, 210}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{310, 210}));
         // ... and letting go of them resumes them.
         Drag(350, 250, Qt::LeftButton);
-        QCOMPARE(fig.ein_B_alt, (TPoint{350, 250}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{350, 250}));
         Drag(1000, 800, Qt::LeftButton);
-        QCOMPARE(fig.ein_B_alt, (TPoint{1000, 800}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{1000, 800}));
         VerifyCanvasMatchesState();
-        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(fig.eps_ein_deg)));
+        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_ein_deg)));
         // A move with no button held changes nothing.
         Drag(100, 100, Qt::NoButton);
-        QCOMPARE(fig.ein_B_alt, (TPoint{1000, 800}));
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{1000, 800}));
     }
 
     void two_presses_at_one_pixel_leave_one_figure()
@@ -156,8 +156,8 @@ private slots:
         QCOMPARE(Field("ed_epsilon_")->text(), QString());
         form->btn_loeschen->click();
         QVERIFY(Shown() == clean);
-        QVERIFY(fig.winkelfirst);
-        QVERIFY(!fig.Licht_sichtbar);
+        QVERIFY(form->fig.winkelfirst);
+        QVERIFY(!form->fig.Licht_sichtbar);
     }
 
     void scroll_bar_turns_the_boundary_and_clears()
@@ -167,13 +167,13 @@ private slots:
         QCOMPARE(form->Lab_winkel_SB->text(), QStringLiteral("35 °"));
         QCOMPARE(form->lab_Phi->text(), QStringLiteral("35"));
         QCOMPARE(form->lab_Phi_alt->text(), QStringLiteral("0"));
-        QCOMPARE(fig.Phi, std::uint16_t(35));
-        QCOMPARE(fig.Phi_alt, std::uint16_t(35));
-        QVERIFY(!fig.Licht_sichtbar);
-        QVERIFY(fig.winkelfirst);
+        QCOMPARE(form->fig.Phi, std::uint16_t(35));
+        QCOMPARE(form->fig.Phi_alt, std::uint16_t(35));
+        QVERIFY(!form->fig.Licht_sichtbar);
+        QVERIFY(form->fig.winkelfirst);
         QCOMPARE(Field("ed_epsilon")->text(), QString());
         QCOMPARE(Field("ed_epsilon_")->text(), QString());
-        COMPARE_EXACT(fig.phi_rad, TiltToRad(35));
+        COMPARE_EXACT(form->fig.phi_rad, TiltToRad(35));
         VerifyCanvasMatchesState();
         // The boundary no longer lies on the middle row.
         QVERIFY((Shown().pixel(50, 453) & 0xFFFFFF) != 0);
@@ -202,7 +202,7 @@ private slots:
         form->ScrollBar1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(form->ScrollBar1, Qt::Key(key));
         QCOMPARE(form->ScrollBar1->value(), expected);
-        QCOMPARE(fig.Phi_alt, std::uint16_t(expected));
+        QCOMPARE(form->fig.Phi_alt, std::uint16_t(expected));
         QCOMPARE(form->Lab_winkel_SB->text(), QStringLiteral("%1 °").arg(expected));
     }
 
@@ -250,7 +250,7 @@ private slots:
             form->btn_loeschen->click();
         VerifyCanvasMatchesState();
         form->btn_loeschen->click();
-        QVERIFY(Shown() == CleanCanvas());
+        QVERIFY(Shown() == CleanCanvas(form->fig));
     }
 
     void press_on_the_point_of_incidence_is_a_range_error()
@@ -264,8 +264,8 @@ private slots:
         QVERIFY(Shown() == before);
         QCOMPARE(Field("ed_epsilon")->text(), in);
         QCOMPARE(Field("ed_epsilon_")->text(), out);
-        QVERIFY(fig.Licht_sichtbar);
-        QVERIFY(!fig.winkelfirst);
+        QVERIFY(form->fig.Licht_sichtbar);
+        QVERIFY(!form->fig.winkelfirst);
         // The next event works normally.
         Press(201, 301);
         VerifyCanvasMatchesState();
@@ -306,18 +306,18 @@ private slots:
         // The typed figure starts from the stored angle (the angle itself is
         // then recomputed from that point).
         const long double rad = static_cast<double>(PI_EXT * stored / 180.0L);
-        COMPARE_EXACT(fig.ein_W.X, static_cast<double>(-std::sin(rad)));
-        COMPARE_EXACT(fig.ein_W.Y, static_cast<double>(std::cos(rad)));
+        COMPARE_EXACT(form->fig.ein_W.X, static_cast<double>(-std::sin(rad)));
+        COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(std::cos(rad)));
         QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
         QCOMPARE(eps->text(), QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')));
-        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(fig.eps_aus_deg)));
-        QVERIFY(fig.Licht_sichtbar);
+        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
+        QVERIFY(form->fig.Licht_sichtbar);
         VerifyCanvasMatchesState();
         if (stored == 0.0) {
             TPoint centre;
-            N2B(WPt{0, 0}, centre);
-            QCOMPARE(fig.ein_B.X, centre.X);
-            QCOMPARE(fig.ein_B.Y, 0);
+            N2B(form->fig, WPt{0, 0}, centre);
+            QCOMPARE(form->fig.ein_B.X, centre.X);
+            QCOMPARE(form->fig.ein_B.Y, 0);
         }
     }
 
@@ -338,7 +338,7 @@ private slots:
         QTest::keyClick(eps, Qt::Key_Return);
         VerifyCanvasMatchesState();
         form->btn_loeschen->click();
-        QVERIFY(Shown() == CleanCanvas());
+        QVERIFY(Shown() == CleanCanvas(form->fig));
     }
 
     void enter_runs_once_per_press_with_any_modifiers_data()
@@ -397,7 +397,7 @@ private slots:
         TypeAndEnter(edit, typed);
         QCOMPARE(edit->text(), shown);
         QCOMPARE(boxes->Texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        const double n = field == QLatin1String("ed_n_oben") ? fig.n1 : fig.n2;
+        const double n = field == QLatin1String("ed_n_oben") ? form->fig.n1 : form->fig.n2;
         COMPARE_EXACT(n, stored);
         QCOMPARE(Focus(), static_cast<QWidget*>(edit));
         QVERIFY(Shown() == figure);  // an index takes effect with the next figure only
@@ -406,11 +406,11 @@ private slots:
     void new_index_takes_effect_with_the_next_figure()
     {
         Press(300, 300);
-        const double before = fig.eps_aus_deg;
+        const double before = form->fig.eps_aus_deg;
         TypeAndEnter(Field("ed_n_unten"), QStringLiteral("2"));
-        QCOMPARE(fig.eps_aus_deg, before);
+        QCOMPARE(form->fig.eps_aus_deg, before);
         Press(300, 300);
-        QVERIFY(fig.eps_aus_deg < before);
+        QVERIFY(form->fig.eps_aus_deg < before);
     }
 
     void leaving_an_empty_index_field_keeps_the_focus()
@@ -421,7 +421,7 @@ private slots:
         QTest::keyClick(n1, Qt::Key_Tab);
         QCOMPARE(boxes->Texts(), QStringList{kEmpty});
         QCOMPARE(Focus(), static_cast<QWidget*>(n1));
-        QCOMPARE(fig.n1, 1.0);
+        QCOMPARE(form->fig.n1, 1.0);
         Settle();
         QCOMPARE(boxes->boxes.size(), 1);
         // Clicking another field is leaving it too; the target's own checks do not run.
@@ -443,7 +443,7 @@ private slots:
         QTest::keyClicks(n1, QStringLiteral("1,2"));
         QTest::keyClick(n1, Qt::Key_Tab);
         QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_n_unten")));
-        QCOMPARE(fig.n1, 1.2);
+        QCOMPARE(form->fig.n1, 1.2);
         QCOMPARE(boxes->boxes.size(), 2);
     }
 
@@ -455,7 +455,7 @@ private slots:
         QTest::keyClicks(n2, QStringLiteral("3"));
         form->btn_loeschen->setFocus(Qt::TabFocusReason);
         QCOMPARE(boxes->Texts(), QStringList{kN2});
-        QCOMPARE(fig.n2, 3.0);
+        QCOMPARE(form->fig.n2, 3.0);
         QCOMPARE(Focus(), static_cast<QWidget*>(n2));
     }
 
@@ -525,14 +525,14 @@ private slots:
         TEdit* edit = Field(field);
         QTest::mouseClick(edit, Qt::LeftButton);
         const QImage before = Shown().copy();
-        const FigureState state = fig;
+        const FigureState state = form->fig;
         edit->setText(QStringLiteral("1,,5"));
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(boxes->Texts(), QStringList{QStringLiteral("'1,,5' ist kein gültiger Gleitkommawert.")});
         QCOMPARE(boxes->boxes.front().icon, QMessageBox::Critical);
-        QCOMPARE(fig.n1, state.n1);
-        QCOMPARE(fig.n2, state.n2);
-        QCOMPARE(fig.eps_ein_deg, state.eps_ein_deg);
+        QCOMPARE(form->fig.n1, state.n1);
+        QCOMPARE(form->fig.n2, state.n2);
+        QCOMPARE(form->fig.eps_ein_deg, state.eps_ein_deg);
         QVERIFY(Shown() == before);
         QCOMPARE(Focus(), static_cast<QWidget*>(edit));
     }
@@ -546,7 +546,7 @@ private slots:
         TypeAndEnter(Field("ed_epsilon"), QStringLiteral("75"));
         Press(900, 900);
         form->btn_loeschen->click();
-        QVERIFY(Shown() == CleanCanvas());
+        QVERIFY(Shown() == CleanCanvas(form->fig));
     }
 };
 

@@ -60,14 +60,14 @@ class TestRandomSession : public QObject {
 
     QPoint AnyPoint()
     {
-        const int w = fig.ZFB, h = fig.ZFH;
+        const int w = form->fig.ZFB, h = form->fig.ZFH;
         switch (Pick(6)) {
         case 0:
-            return QPoint(fig.x0, fig.y0);  // the point of incidence itself
+            return QPoint(form->fig.x0, form->fig.y0);  // the point of incidence itself
         case 1:
-            return QPoint(fig.x0 + Pick(5) - 2, fig.y0 + Pick(5) - 2);
+            return QPoint(form->fig.x0 + Pick(5) - 2, form->fig.y0 + Pick(5) - 2);
         case 2:
-            return QPoint(fig.x0, Pick(h));  // on the normal
+            return QPoint(form->fig.x0, Pick(h));  // on the normal
         default:
             return QPoint(Pick(w), Pick(h));
         }
@@ -107,7 +107,7 @@ class TestRandomSession : public QObject {
         const int moves = 1 + Pick(15);
         for (int i = 0; i < moves; ++i) {
             // Sometimes straight across the point of incidence.
-            p = Chance(0.15) ? QPoint(fig.x0, fig.y0) : QPoint(p.x() + Pick(61) - 30, p.y() + Pick(61) - 30);
+            p = Chance(0.15) ? QPoint(form->fig.x0, form->fig.y0) : QPoint(p.x() + Pick(61) - 30, p.y() + Pick(61) - 30);
             Qt::MouseButtons held = Qt::LeftButton;
             if (Chance(0.1))
                 held |= Chance(0.5) ? Qt::RightButton : Qt::MiddleButton;
@@ -162,7 +162,7 @@ class TestRandomSession : public QObject {
 
     QString CriticalAngleText(int ulps)
     {
-        const double lo = std::min(fig.n1, fig.n2), hi = std::max(fig.n1, fig.n2);
+        const double lo = std::min(form->fig.n1, form->fig.n2), hi = std::max(form->fig.n1, form->fig.n2);
         double deg = std::asin(lo / hi) * 180.0 / M_PI;
         for (int i = 0; i < std::abs(ulps); ++i)
             deg = std::nextafter(deg, ulps > 0 ? 100.0 : 0.0);
@@ -196,7 +196,7 @@ class TestRandomSession : public QObject {
     void TypeIndex()
     {
         TEdit* field = AnyIndexField();
-        const QString other = QString::fromStdString(FormatGeneral(field == form->ed_n_oben ? fig.n2 : fig.n1));
+        const QString other = QString::fromStdString(FormatGeneral(field == form->ed_n_oben ? form->fig.n2 : form->fig.n1));
         // Mostly valid indices, so that figures keep being drawn between the
         // stretches where an invalid index holds the focus.
         const QString valid[] = {QStringLiteral("1"), QStringLiteral("2,4"), other, QStringLiteral("1,5"),
@@ -234,13 +234,13 @@ class TestRandomSession : public QObject {
         if (event.size())
             Log(event);
         QString problem;
-        if (form->Image1->canvas().image() != ExpectedCanvas())
+        if (form->Image1->canvas().image() != ExpectedCanvas(form->fig))
             problem = QStringLiteral("the canvas differs from the figure state");
-        const int in = fig.inQ1 + fig.inQ2 + fig.inQ3 + fig.inQ4;
-        const int out = fig.nachQ1 + fig.nachQ2 + fig.nachQ3 + fig.nachQ4;
+        const int in = form->fig.inQ1 + form->fig.inQ2 + form->fig.inQ3 + form->fig.inQ4;
+        const int out = form->fig.nachQ1 + form->fig.nachQ2 + form->fig.nachQ3 + form->fig.nachQ4;
         if (figureComputed && (in != 1 || out != 1))
             problem = QStringLiteral("quadrant flags: %1 incoming, %2 outgoing").arg(in).arg(out);
-        if (fig.maxXN != fig.maxXW)
+        if (form->fig.maxXN != form->fig.maxXW)
             problem = QStringLiteral("maxXN differs from maxXW");
         if (problem.isEmpty())
             return true;
@@ -269,8 +269,8 @@ private slots:
         random.seed(seed);
         form = ShowForm();
         QVERIFY(form);
-        QCOMPARE(fig.ZFB % 2, 0);
-        QCOMPARE(fig.ZFH % 2, 0);
+        QCOMPARE(form->fig.ZFB % 2, 0);
+        QCOMPARE(form->fig.ZFH % 2, 0);
         boxes = std::make_unique<BoxWatcher>();
 
         for (eventIndex = 0; eventIndex < events; ++eventIndex) {
@@ -310,8 +310,8 @@ private slots:
         }
 
         form->btn_loeschen->click();
-        QVERIFY2(form->Image1->canvas().image() == CleanCanvas(), qPrintable(QStringLiteral("seed %1").arg(seed)));
-        QVERIFY(!fig.Licht_sichtbar && fig.winkelfirst);
+        QVERIFY2(form->Image1->canvas().image() == CleanCanvas(form->fig), qPrintable(QStringLiteral("seed %1").arg(seed)));
+        QVERIFY(!form->fig.Licht_sichtbar && form->fig.winkelfirst);
         qInfo("%d events, %d message boxes answered, seed %u", events, int(boxes->boxes.size()), seed);
     }
 };

@@ -13,17 +13,17 @@ namespace {
 
 constexpr long double kPi = PI_EXT;
 
-void Setup(double n1, double n2, int tilt = 0) { SetupModel(1359, 906, tilt, n1, n2); }
+void Setup(FigureState& fig, double n1, double n2, int tilt = 0) { SetupModel(fig, 1359, 906, tilt, n1, n2); }
 
-int InFlag()
+int InFlag(const FigureState& fig)
 {
     return fig.inQ1 ? 1 : fig.inQ2 ? 2 : fig.inQ3 ? 3 : fig.inQ4 ? 4 : 0;
 }
-int OutFlag()
+int OutFlag(const FigureState& fig)
 {
     return fig.nachQ1 ? 1 : fig.nachQ2 ? 2 : fig.nachQ3 ? 3 : fig.nachQ4 ? 4 : 0;
 }
-int FlagCount()
+int FlagCount(const FigureState& fig)
 {
     return fig.inQ1 + fig.inQ2 + fig.inQ3 + fig.inQ4 + 10 * (fig.nachQ1 + fig.nachQ2 + fig.nachQ3 + fig.nachQ4);
 }
@@ -34,6 +34,9 @@ enum class Start { Typed, Point, Pixel };
 
 class TestRefraction : public QObject {
     Q_OBJECT
+
+    // The figure each test computes and draws.
+    FigureState fig;
 
 private slots:
     void worked_examples_data()
@@ -87,19 +90,19 @@ private slots:
         QFETCH(int, start);
         QFETCH(double, a);
         QFETCH(double, b);
-        Setup(n1, n2);
+        Setup(fig, n1, n2);
         const double sentinel = -12345.0;
         fig.sin_eps_aus = sentinel;
         switch (Start(start)) {
         case Start::Typed:
-            BerechneStrahlAusWinkel(Rad(a));
+            BerechneStrahlAusWinkel(fig, Rad(a));
             break;
         case Start::Point:
-            FromPoint(a, b);
+            FromPoint(fig, a, b);
             break;
         case Start::Pixel:
             fig.ein_B = TPoint{int(a), int(b)};
-            BerechneStrahlAusPixel();
+            BerechneStrahlAusPixel(fig);
             break;
         }
         QFETCH(double, einX);
@@ -128,18 +131,18 @@ private slots:
         else
             COMPARE_NEAR(fig.sin_eps_aus, sinOut, 5e-11);
         COMPARE_NEAR(fig.eps_aus_deg, ausDeg, 5e-8);
-        QCOMPARE(InFlag(), inQ);
-        QCOMPARE(OutFlag(), outQ);
-        QCOMPARE(FlagCount(), 11);
+        QCOMPARE(InFlag(fig), inQ);
+        QCOMPARE(OutFlag(fig), outQ);
+        QCOMPARE(FlagCount(fig), 11);
         COMPARE_NEAR(fig.aus_W.X, ausX, 5e-11);
         COMPARE_NEAR(fig.aus_W.Y, ausY, 5e-11);
     }
 
     void example_F_pixels()
     {
-        Setup(1.0, 1.5);
+        Setup(fig, 1.0, 1.5);
         fig.ein_B = TPoint{453, 151};
-        BerechneStrahlAusPixel();
+        BerechneStrahlAusPixel(fig);
         QVERIFY(UlpsApart(fig.ein_N.X, -0.5) == 0);
         QVERIFY(UlpsApart(fig.ein_N.Y, 0.6666666666666667) <= 1);
         QCOMPARE(fig.aus_B.X, 1042);
@@ -148,8 +151,8 @@ private slots:
 
     void total_reflection_keeps_the_angle_to_the_bit()
     {
-        Setup(1.0, 1.5);
-        FromPoint(-std::sin(Rad(50)), -std::cos(Rad(50)));
+        Setup(fig, 1.0, 1.5);
+        FromPoint(fig, -std::sin(Rad(50)), -std::cos(Rad(50)));
         COMPARE_EXACT(fig.eps_aus_rad, fig.eps_ein_rad);
     }
 
@@ -168,13 +171,13 @@ private slots:
         QFETCH(double, n2);
         QFETCH(int, outQ);
         QFETCH(double, ausDeg);
-        Setup(n1, n2);
-        FromPoint(-1.0, 0.0);
-        QCOMPARE(InFlag(), 2);
+        Setup(fig, n1, n2);
+        FromPoint(fig, -1.0, 0.0);
+        QCOMPARE(InFlag(fig), 2);
         QVERIFY(fig.L_in_n1);
         COMPARE_NEAR(fig.eps_ein_deg, 90.0, 1e-12);
         QVERIFY(fig.gw_ueberschritten);
-        QCOMPARE(OutFlag(), outQ);
+        QCOMPARE(OutFlag(fig), outQ);
         COMPARE_NEAR(fig.eps_aus_deg, ausDeg, 5e-8);
         if (outQ == 1) {
             COMPARE_NEAR(fig.aus_W.X, 2.0, 1e-15);
@@ -197,23 +200,23 @@ private slots:
         QFETCH(int, inQ);
         QFETCH(int, outQ);
         QFETCH(double, ausY);
-        Setup(1.0, 1.5);
-        FromPoint(0.0, Y);
+        Setup(fig, 1.0, 1.5);
+        FromPoint(fig, 0.0, Y);
         COMPARE_EXACT(fig.eps_ein_rad, 0.0);
-        QCOMPARE(InFlag(), inQ);
-        QCOMPARE(OutFlag(), outQ);
+        QCOMPARE(InFlag(fig), inQ);
+        QCOMPARE(OutFlag(fig), outQ);
         COMPARE_EXACT(fig.aus_W.X, -0.0);
         COMPARE_EXACT(fig.aus_W.Y, ausY);
     }
 
     void typed_angle_0()
     {
-        Setup(1.0, 1.5);
-        BerechneStrahlAusWinkel(0.0);
+        Setup(fig, 1.0, 1.5);
+        BerechneStrahlAusWinkel(fig, 0.0);
         COMPARE_EXACT(fig.ein_W.X, -0.0);
         COMPARE_EXACT(fig.ein_W.Y, 1.0);
-        QCOMPARE(InFlag(), 1);
-        QCOMPARE(OutFlag(), 3);
+        QCOMPARE(InFlag(fig), 1);
+        QCOMPARE(OutFlag(fig), 3);
         COMPARE_EXACT(fig.aus_W.X, -0.0);
         COMPARE_EXACT(fig.aus_W.Y, -2.0);
         // Straight along the normal: the start pixel is above the centre column.
@@ -236,43 +239,43 @@ private slots:
         QFETCH(double, n2);
         QFETCH(int, outQ);
         QFETCH(double, ausDeg);
-        Setup(n1, n2);
-        BerechneStrahlAusWinkel(Rad(90));
+        Setup(fig, n1, n2);
+        BerechneStrahlAusWinkel(fig, Rad(90));
         COMPARE_EXACT(fig.ein_W.X, -1.0);
         COMPARE_NEAR(fig.ein_W.Y, 6.123234e-17, 1e-22);
-        QCOMPARE(InFlag(), 2);
+        QCOMPARE(InFlag(fig), 2);
         COMPARE_NEAR(fig.eps_ein_deg, 90.0, 1e-12);
-        QCOMPARE(OutFlag(), outQ);
+        QCOMPARE(OutFlag(fig), outQ);
         COMPARE_NEAR(fig.eps_aus_deg, ausDeg, 5e-8);
     }
 
     void fifty_degrees_mirrored_above_is_refracted()
     {
-        Setup(1.0, 1.5);
-        FromPoint(-0.7660444431, 0.6427876097);
+        Setup(fig, 1.0, 1.5);
+        FromPoint(fig, -0.7660444431, 0.6427876097);
         QVERIFY(fig.gw_ueberschritten);
         QVERIFY(!fig.LichtvonDicht);
-        QCOMPARE(OutFlag(), 4);
+        QCOMPARE(OutFlag(fig), 4);
         COMPARE_NEAR(fig.eps_aus_deg, 30.7102208, 5e-8);
     }
 
     void point_of_incidence_ends_in_range_error()
     {
-        Setup(1.0, 1.5);
-        resetFigureState();
-        DeriveExtents(1360, 906);
+        Setup(fig, 1.0, 1.5);
+        fig = FigureState{};
+        DeriveExtents(fig, 1360, 906);
         fig.n1 = 1.0;
         fig.n2 = 1.5;
         fig.aus_B = TPoint{7, 8};
         fig.ein_B = TPoint{680, 453};
-        QVERIFY_THROWS_EXCEPTION(RangeError, BerechneStrahlAusPixel());
+        QVERIFY_THROWS_EXCEPTION(RangeError, BerechneStrahlAusPixel(fig));
         QVERIFY(std::isnan(fig.eps_ein_rad));
         QVERIFY(std::isnan(fig.eps_ein_deg));
         QVERIFY(std::isnan(fig.sin_eps_ein));
         QVERIFY(!fig.gw_ueberschritten);
         QVERIFY(fig.L_in_n1);
-        QCOMPARE(InFlag(), 1);
-        QCOMPARE(OutFlag(), 3);
+        QCOMPARE(InFlag(fig), 1);
+        QCOMPARE(OutFlag(fig), 3);
         QVERIFY(std::isnan(fig.eps_aus_deg));
         QVERIFY(std::isnan(fig.aus_W.X));
         QVERIFY(std::isnan(fig.aus_N.X));
@@ -301,26 +304,26 @@ private slots:
     {
         QFETCH(double, n1);
         QFETCH(double, n2);
-        Setup(n1, n2);
-        BerechneStrahlAusWinkel(0.1);  // fills eps_gw_rad for these indices
+        Setup(fig, n1, n2);
+        BerechneStrahlAusWinkel(fig, 0.1);  // fills eps_gw_rad for these indices
         const double gw = fig.eps_gw_rad;
         for (int ulps = -4; ulps <= 4; ++ulps) {
             double theta = gw;
             for (int i = 0; i < std::abs(ulps); ++i)
                 theta = std::nextafter(theta, ulps < 0 ? 0.0 : 4.0);
-            BerechneStrahlAusWinkel(theta);
+            BerechneStrahlAusWinkel(fig, theta);
             const QString at = QStringLiteral("%1 ulps from the critical angle").arg(ulps);
             QVERIFY2(!std::isnan(fig.eps_aus_rad), qPrintable(at));
             QVERIFY2(fig.sin_eps_aus <= 1.0, qPrintable(at));
             if (ulps > 0) {
-                QVERIFY2(fig.gw_ueberschritten && OutFlag() == 1, qPrintable(at));
+                QVERIFY2(fig.gw_ueberschritten && OutFlag(fig) == 1, qPrintable(at));
             } else {
-                QVERIFY2(!fig.gw_ueberschritten && OutFlag() == 4, qPrintable(at));
+                QVERIFY2(!fig.gw_ueberschritten && OutFlag(fig) == 4, qPrintable(at));
                 COMPARE_NEAR(fig.eps_aus_deg, 90.0, 1e-5);
             }
         }
         // Exactly at the critical angle: not exceeded, refracted at 90 degrees.
-        BerechneStrahlAusWinkel(gw);
+        BerechneStrahlAusWinkel(fig, gw);
         COMPARE_NEAR(fig.eps_aus_deg, 90.0, 1e-6);
     }
 };

@@ -11,36 +11,36 @@ Q_DECLARE_METATYPE(TPoint)
 
 namespace {
 
-void Area(int w = 1359, int h = 906)
+void Area(FigureState& fig, int w = 1359, int h = 906)
 {
-    resetFigureState();
-    DeriveExtents(w, h);
+    fig = FigureState{};
+    DeriveExtents(fig, w, h);
 }
 
 // What the scroll bar does for a new tilt, without the window.
-void ChangeTilt(Canvas& c, std::uint16_t tilt)
+void ChangeTilt(FigureState& fig, Canvas& c, std::uint16_t tilt)
 {
-    ZeichneFlaecheUndLot(c, tilt);
+    ZeichneFlaecheUndLot(fig, c, tilt);
     fig.Phi_alt = tilt;
 }
 
-Canvas StartPicture()
+Canvas StartPicture(FigureState& fig)
 {
     Canvas c(fig.maxXB, fig.maxYB);
     fig.StartTransform = true;
-    ZeichneFlaecheUndLot(c, 0);
+    ZeichneFlaecheUndLot(fig, c, 0);
     return c;
 }
 
 // A fresh picture with only the boundary and normal of one tilt.
-QImage OnlyTilt(std::uint16_t tilt)
+QImage OnlyTilt(FigureState& fig, std::uint16_t tilt)
 {
     Canvas expected(fig.maxXB, fig.maxYB);
     SetzeInvertierStift(expected);
-    BerechneFlaechenEnden(tilt);
+    BerechneFlaechenEnden(fig, tilt);
     expected.MoveTo(fig.RB.X, fig.RB.Y);
     expected.LineTo(fig.SB.X, fig.SB.Y);
-    Lot(expected, 7, 2, tilt);
+    Lot(fig, expected, 7, 2, tilt);
     return expected.image();
 }
 
@@ -48,6 +48,9 @@ QImage OnlyTilt(std::uint16_t tilt)
 
 class TestSurface : public QObject {
     Q_OBJECT
+
+    // The figure each test computes and draws.
+    FigureState fig;
 
 private slots:
     void normal_worked_example_data()
@@ -69,9 +72,9 @@ private slots:
         QFETCH(int, tilt);
         QFETCH(QList<int>, dashes);
         QFETCH(QList<int>, dots);
-        Area();
+        Area(fig);
         LotGeometry g;
-        BerechneLot(7, 2, tilt, g);
+        BerechneLot(fig, 7, 2, tilt, g);
         for (int i = 0; i < 7; ++i) {
             QCOMPARE(g.LB[i][0].X, dashes[4 * i]);
             QCOMPARE(g.LB[i][0].Y, dashes[4 * i + 1]);
@@ -89,10 +92,10 @@ private slots:
 
     void dots_are_short_diagonal_strokes()
     {
-        Area();
+        Area(fig);
         Canvas c(1359, 906);
         SetzeInvertierStift(c);
-        Lot(c, 7, 2, 0);
+        Lot(fig, c, 7, 2, 0);
         // Dot 1 is the stroke from (680, 113) to (681, 112): black there,
         // white in the gap above and below it.
         const auto black = [&](int x, int y) { return (c.image().pixel(x, y) & 0xFFFFFF) == 0; };
@@ -104,19 +107,19 @@ private slots:
 
     void too_many_dashes_raise_the_range_error_before_drawing()
     {
-        Area();
+        Area(fig);
         Canvas c(1359, 906);
         SetzeInvertierStift(c);
         const QImage before = c.image().copy();
-        QVERIFY_THROWS_EXCEPTION(RangeError, Lot(c, 8, 2, 0));
+        QVERIFY_THROWS_EXCEPTION(RangeError, Lot(fig, c, 8, 2, 0));
         QVERIFY(c.image() == before);
     }
 
     void one_dash_is_one_unbroken_line()
     {
-        Area();
+        Area(fig);
         LotGeometry g;
-        BerechneLot(1, 2, 0, g);
+        BerechneLot(fig, 1, 2, 0, g);
         QCOMPARE(g.LB[0][0].Y, 0);
         QCOMPARE(g.LB[0][1].Y, 906);
     }
@@ -141,8 +144,8 @@ private slots:
         QFETCH(double, stretch);
         QFETCH(TPoint, RB);
         QFETCH(TPoint, SB);
-        Area();
-        BerechneFlaechenEnden(tilt);
+        Area(fig);
+        BerechneFlaechenEnden(fig, tilt);
         COMPARE_NEAR(double(fig.Streckfaktor), stretch, stretch * 5e-5);
         QCOMPARE(fig.RB.X, RB.X);
         QCOMPARE(fig.RB.Y, RB.Y);
@@ -153,8 +156,8 @@ private slots:
 
     void first_call_draws_the_middle_row()
     {
-        Area();
-        Canvas c = StartPicture();
+        Area(fig);
+        Canvas c = StartPicture(fig);
         QVERIFY(!fig.StartTransform);
         QCOMPARE(fig.Phi_alt, std::uint16_t(0));
         QCOMPARE(fig.RB_alt, (TPoint{1359, 453}));
@@ -171,11 +174,11 @@ private slots:
 
     void same_tilt_draws_nothing()
     {
-        Area();
-        Canvas c = StartPicture();
-        ChangeTilt(c, 30);
+        Area(fig);
+        Canvas c = StartPicture(fig);
+        ChangeTilt(fig, c, 30);
         const QImage before = c.image().copy();
-        ZeichneFlaecheUndLot(c, 30);
+        ZeichneFlaecheUndLot(fig, c, 30);
         QVERIFY(c.image() == before);
     }
 
@@ -184,12 +187,12 @@ private slots:
     // reaches millions of pixels further.
     void every_tilt_and_back_restores_the_start_picture()
     {
-        Area();
-        Canvas c = StartPicture();
+        Area(fig);
+        Canvas c = StartPicture(fig);
         const QImage start = c.image().copy();
         for (int tilt = 0; tilt <= 90; ++tilt) {
-            ChangeTilt(c, tilt);
-            ChangeTilt(c, 0);
+            ChangeTilt(fig, c, tilt);
+            ChangeTilt(fig, c, 0);
             if (c.image() != start)
                 QFAIL(qPrintable(QStringLiteral("tilt %1 and back left a trace").arg(tilt)));
         }
@@ -197,19 +200,19 @@ private slots:
 
     void first_tilt_change_leaves_only_the_new_tilt()
     {
-        Area();
-        Canvas c = StartPicture();
-        ChangeTilt(c, 37);
-        QVERIFY(c.image() == OnlyTilt(37));
+        Area(fig);
+        Canvas c = StartPicture(fig);
+        ChangeTilt(fig, c, 37);
+        QVERIFY(c.image() == OnlyTilt(fig, 37));
     }
 
     void tilt_chain_keeps_one_boundary_and_normal()
     {
-        Area();
-        Canvas c = StartPicture();
+        Area(fig);
+        Canvas c = StartPicture(fig);
         for (int tilt : {10, 34, 33, 90, 1, 45, 0, 89})
-            ChangeTilt(c, tilt);
-        QVERIFY(c.image() == OnlyTilt(89));
+            ChangeTilt(fig, c, tilt);
+        QVERIFY(c.image() == OnlyTilt(fig, 89));
         COMPARE_EXACT(fig.phi_rad, TiltToRad(89));
     }
 };

@@ -68,7 +68,6 @@ class TestWindow : public QObject {
 private slots:
     void init()
     {
-        resetFigureState();
         form = std::make_unique<TFormBrechung>();
         form->show();
         QVERIFY(QTest::qWaitFor([&] { return form->IsShown(); }, 5000));
@@ -102,10 +101,10 @@ private slots:
 
     void created_with_the_start_values()
     {
-        QCOMPARE(fig.n1, 1.0);
-        QCOMPARE(fig.n2, 1.5);
-        QVERIFY(!fig.Licht_sichtbar);
-        QVERIFY(fig.winkelfirst);
+        QCOMPARE(form->fig.n1, 1.0);
+        QCOMPARE(form->fig.n2, 1.5);
+        QVERIFY(!form->fig.Licht_sichtbar);
+        QVERIFY(form->fig.winkelfirst);
         QCOMPARE(form->ed_n_oben->text(), QStringLiteral("1,0"));
         QCOMPARE(form->ed_n_unten->text(), QStringLiteral("1,5"));
         QCOMPARE(form->ed_epsilon->text(), QString());
@@ -148,8 +147,8 @@ private slots:
     void work_area_read_out()
     {
         const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(fig.Xmax, work.width());
-        QCOMPARE(fig.Ymax, work.height());
+        QCOMPARE(form->fig.Xmax, work.width());
+        QCOMPARE(form->fig.Ymax, work.height());
         QCOMPARE(form->Lab_bsBreite->text(), QString::number(work.width()));
         QCOMPARE(form->Lab_frmBreite->text(), QString::number(work.width() - work.width() / 50));
         QCOMPARE(form->Lab_frmHoehe->text(), QString::number(work.height() - work.height() / 10));
@@ -163,16 +162,16 @@ private slots:
         QVERIFY(form->Image1->hasCanvas());
         const QSize area = form->Image1->size();
         QCOMPARE(form->Image1->canvas().image().size(), area);
-        QCOMPARE(fig.ZFB, area.width());
-        QCOMPARE(fig.ZFH, area.height());
-        QCOMPARE(fig.maxXB, fig.ZFB);
-        QCOMPARE(fig.maxYB, fig.ZFH);
-        QCOMPARE(fig.x0, fig.ZFB / 2);
-        QCOMPARE(fig.y0, fig.ZFH / 2);
-        COMPARE_EXACT(fig.maxXN, double(static_cast<long double>(fig.ZFB) / fig.ZFH));
-        QCOMPARE(form->lab_ZFbreite->text(), QString::number(fig.ZFB));
-        QCOMPARE(form->lab_ZFhoehe->text(), QString::number(fig.ZFH));
-        QCOMPARE(form->Lab_Xmax->text(), QString::number(fig.ZFB));
+        QCOMPARE(form->fig.ZFB, area.width());
+        QCOMPARE(form->fig.ZFH, area.height());
+        QCOMPARE(form->fig.maxXB, form->fig.ZFB);
+        QCOMPARE(form->fig.maxYB, form->fig.ZFH);
+        QCOMPARE(form->fig.x0, form->fig.ZFB / 2);
+        QCOMPARE(form->fig.y0, form->fig.ZFH / 2);
+        COMPARE_EXACT(form->fig.maxXN, double(static_cast<long double>(form->fig.ZFB) / form->fig.ZFH));
+        QCOMPARE(form->lab_ZFbreite->text(), QString::number(form->fig.ZFB));
+        QCOMPARE(form->lab_ZFhoehe->text(), QString::number(form->fig.ZFH));
+        QCOMPARE(form->Lab_Xmax->text(), QString::number(form->fig.ZFB));
     }
 
     void layout_at_96_dpi_is_half_the_design()
@@ -350,6 +349,27 @@ private slots:
         QVERIFY(form->Image1->canvas().image() != before);
     }
 
+    // A second window has a figure of its own: a press in one leaves the
+    // other's record and picture alone.
+    void two_windows_have_their_own_figures()
+    {
+        TFormBrechung other;
+        other.show();
+        QVERIFY(QTest::qWaitFor([&] { return other.IsShown(); }, 5000));
+        const QImage otherBefore = other.Image1->canvas().image();
+        const FigureState otherRecord = other.fig;
+        const QPoint at(form->Image1->width() / 5, form->Image1->height() / 5);
+        QTest::mousePress(form->Image1, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, at);
+        QVERIFY(form->fig.Licht_sichtbar);
+        QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas(form->fig));
+        QVERIFY(!other.fig.Licht_sichtbar);
+        QVERIFY(other.fig.ein_B == otherRecord.ein_B && other.fig.aus_B == otherRecord.aus_B);
+        QVERIFY(AktuelleBoegen(other.fig) == AktuelleBoegen(otherRecord));
+        QCOMPARE(other.fig.eps_ein_deg, otherRecord.eps_ein_deg);
+        QCOMPARE(other.Image1->canvas().image(), otherBefore);
+    }
+
     void tab_order()
     {
         form->activateWindow();
@@ -369,15 +389,15 @@ private slots:
     void start_picture_is_boundary_and_normal_only()
     {
         const QImage& shown = form->Image1->canvas().image();
-        Canvas expected(fig.ZFB, fig.ZFH);
+        Canvas expected(form->fig.ZFB, form->fig.ZFH);
         SetzeInvertierStift(expected);
-        expected.MoveTo(fig.ZFB, fig.ZFH / 2);
-        expected.LineTo(0, fig.ZFH / 2);
-        Lot(expected, 7, 2, 0);
+        expected.MoveTo(form->fig.ZFB, form->fig.ZFH / 2);
+        expected.LineTo(0, form->fig.ZFH / 2);
+        Lot(form->fig, expected, 7, 2, 0);
         QVERIFY(shown == expected.image());
-        const int row = fig.ZFH / 2;
+        const int row = form->fig.ZFH / 2;
         QCOMPARE(shown.pixel(5, row) & 0xFFFFFF, 0u);
-        QCOMPARE(shown.pixel(fig.ZFB - 5, row) & 0xFFFFFF, 0u);
+        QCOMPARE(shown.pixel(form->fig.ZFB - 5, row) & 0xFFFFFF, 0u);
         QCOMPARE(shown.pixel(5, row - 10) & 0xFFFFFF, 0xFFFFFFu);
     }
 
@@ -409,27 +429,27 @@ private slots:
             form->ed_epsilon->setText(typedAngle);
             QTest::keyClick(form->ed_epsilon, Qt::Key_Return);
         }
-        const bool rayShown = fig.Licht_sichtbar;
+        const bool rayShown = form->fig.Licht_sichtbar;
         QCOMPARE(rayShown, !press.isNull() || !typedAngle.isEmpty());
         const QString incoming = form->ed_epsilon->text(), outgoing = form->ed_epsilon_->text();
-        const WPt start = fig.ein_N;
+        const WPt start = form->fig.ein_N;
 
         auto figureFits = [&] {
             const QSize area = form->Image1->DeviceSize();
-            QCOMPARE(QSize(fig.ZFB, fig.ZFH), area);
+            QCOMPARE(QSize(form->fig.ZFB, form->fig.ZFH), area);
             QCOMPARE(form->Image1->canvas().image().size(), area);
-            QCOMPARE(QPoint(fig.x0, fig.y0), QPoint(area.width() / 2, area.height() / 2));
-            QCOMPARE(int(fig.Phi_alt), tilt);
-            QCOMPARE(fig.Licht_sichtbar, rayShown);
+            QCOMPARE(QPoint(form->fig.x0, form->fig.y0), QPoint(area.width() / 2, area.height() / 2));
+            QCOMPARE(int(form->fig.Phi_alt), tilt);
+            QCOMPARE(form->fig.Licht_sichtbar, rayShown);
             QCOMPARE(form->ed_epsilon->text(), incoming);
             QCOMPARE(form->ed_epsilon_->text(), outgoing);
             if (rayShown) {
-                QCOMPARE(fig.ein_N.X, start.X);
-                QCOMPARE(fig.ein_N.Y, start.Y);
-                QCOMPARE(fig.ein_B_alt.X, PixelX(start.X, fig.maxXN));
-                QCOMPARE(fig.ein_B_alt.Y, PixelY(start.Y, fig.maxYN));
+                QCOMPARE(form->fig.ein_N.X, start.X);
+                QCOMPARE(form->fig.ein_N.Y, start.Y);
+                QCOMPARE(form->fig.ein_B_alt.X, PixelX(form->fig, start.X, form->fig.maxXN));
+                QCOMPARE(form->fig.ein_B_alt.Y, PixelY(form->fig, start.Y, form->fig.maxYN));
             }
-            QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas());
+            QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas(form->fig));
         };
         const QSize before = form->Image1->DeviceSize();
         form->showNormal();
@@ -458,8 +478,8 @@ private slots:
         QVERIFY(boxes.boxes.isEmpty());
         form->resize(900, 700);
         QTRY_COMPARE(form->size(), QSize(900, 700));
-        QCOMPARE(QSize(fig.ZFB, fig.ZFH), form->Image1->DeviceSize());
-        QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas());
+        QCOMPARE(QSize(form->fig.ZFB, form->fig.ZFH), form->Image1->DeviceSize());
+        QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas(form->fig));
         QVERIFY(boxes.boxes.isEmpty());
     }
 

@@ -57,7 +57,6 @@ protected:
 // A shown, active main window with a fresh figure state.
 inline std::unique_ptr<TFormBrechung> ShowForm()
 {
-    resetFigureState();
     auto form = std::make_unique<TFormBrechung>();
     form->show();
     if (!QTest::qWaitFor([&] { return form->IsShown(); }, 5000))
@@ -70,14 +69,15 @@ inline std::unique_ptr<TFormBrechung> ShowForm()
 
 // The canvas the figure state says should be shown: boundary and normal of
 // the current tilt, the rays if visible, the remembered arcs if drawn.
-inline QImage ExpectedCanvas()
+inline QImage ExpectedCanvas(const FigureState& fig)
 {
-    const FigureState saved = fig;
+    // Drawing the normal computes its geometry into the record it is given.
+    FigureState saved = fig;
     Canvas c(fig.ZFB, fig.ZFH);
     SetzeInvertierStift(c);
     c.MoveTo(saved.RB_alt.X, saved.RB_alt.Y);
     c.LineTo(saved.SB_alt.X, saved.SB_alt.Y);
-    Lot(c, 7, 2, saved.Phi_alt);
+    Lot(saved, c, 7, 2, saved.Phi_alt);
     if (saved.Licht_sichtbar) {
         c.MoveTo(saved.ein_B_alt.X, saved.ein_B_alt.Y);
         c.LineTo(saved.x0, saved.y0);
@@ -91,19 +91,16 @@ inline QImage ExpectedCanvas()
         c.Arc(f.arc_x1_alt_aus, f.arc_y1_alt_aus, f.arc_x2_alt_aus, f.arc_y2_alt_aus, f.arc_x3_alt_aus,
               f.arc_y3_alt_aus, f.arc_x4_alt_aus, f.arc_y4_alt_aus);
     }
-    fig = saved;
     return c.image();
 }
 
 // The canvas with only the boundary and normal of the current tilt.
-inline QImage CleanCanvas()
+inline QImage CleanCanvas(const FigureState& fig)
 {
-    const FigureState saved = fig;
-    fig.Licht_sichtbar = false;
-    fig.winkelfirst = true;
-    const QImage clean = ExpectedCanvas();
-    fig = saved;
-    return clean;
+    FigureState clean = fig;
+    clean.Licht_sichtbar = false;
+    clean.winkelfirst = true;
+    return ExpectedCanvas(clean);
 }
 
 // The offscreen platform warns at every message box that it cannot pass on

@@ -82,13 +82,13 @@ void TFormBrechung::BindHandlers()
 void TFormBrechung::DrawComputedFigure()
 {
     const ImageArea::Batch batch(*Image1);
-    Zeichne_Figur(Image1->canvas());
+    Zeichne_Figur(fig, Image1->canvas());
 }
 
 void TFormBrechung::ClearFigure()
 {
     const ImageArea::Batch batch(*Image1);
-    loesche_Figur(Image1->canvas());
+    loesche_Figur(fig, Image1->canvas());
 }
 
 void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t X, std::int32_t Y)
@@ -98,8 +98,8 @@ void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std:
     fig.ein_B = TPoint{X, Y};
     // Everything is computed before anything is erased or drawn, so a range
     // error leaves the canvas, the flags and the fields as they were.
-    BerechneStrahlAusPixel();
-    Berechne_Winkel();
+    BerechneStrahlAusPixel(fig);
+    Berechne_Winkel(fig);
     DrawComputedFigure();
     ShowAngle(ed_epsilon, fig.eps_ein_deg);
     ShowAngle(ed_epsilon_, fig.eps_aus_deg);
@@ -116,8 +116,8 @@ void TFormBrechung::Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifi
 
 void TFormBrechung::Lichtstrahl_aus_Eingabe(double eps_ein_rad)
 {
-    BerechneStrahlAusWinkel(eps_ein_rad);
-    Berechne_Winkel();
+    BerechneStrahlAusWinkel(fig, eps_ein_rad);
+    Berechne_Winkel(fig);
     // A figure pressed while the angle field kept the focus is still on the
     // canvas; erase it, so that exactly one figure is ever shown.
     DrawComputedFigure();

@@ -422,14 +422,14 @@ void TFormBrechung::LayOutFigureAnew()
     f.winkelfirst = true;
     f.StartTransform = true;
     Canvas& canvas = Image1->canvas();
-    ZeichneFlaecheUndLot(canvas, 0);
-    ZeichneFlaecheUndLot(canvas, tilt);
+    ZeichneFlaecheUndLot(fig, canvas, 0);
+    ZeichneFlaecheUndLot(fig, canvas, tilt);
     f.Phi_alt = tilt;
     if (!rayShown)
         return;
-    N2B(f.ein_N, f.ein_B);
-    Berechne_aus_B(f.aus_W);
-    Berechne_Winkel();
+    N2B(fig, f.ein_N, f.ein_B);
+    Berechne_aus_B(fig, f.aus_W);
+    Berechne_Winkel(fig);
     DrawComputedFigure();
 }
 
@@ -440,7 +440,7 @@ void TFormBrechung::MeasureDrawingArea()
     const QSize area = Image1->DeviceSize();
     f.ZFB = area.width();
     f.ZFH = area.height();
-    DeriveExtents(f.ZFB, f.ZFH);
+    DeriveExtents(fig, f.ZFB, f.ZFH);
     lab_ZFbreite->setText(QString::number(f.ZFB));
     lab_ZFhoehe->setText(QString::number(f.ZFH));
     lab_dpi->setText(QString::number(qRound(m_dpi)));
@@ -462,11 +462,11 @@ void TFormBrechung::btn_EndeClick() { QApplication::quit(); }
 void TFormBrechung::TransformWCS(std::uint16_t phi_grad)
 {
     Canvas& canvas = Image1->canvas();
-    loesche_Altstrahl(canvas);
+    loesche_Altstrahl(fig, canvas);
     ed_epsilon->setText(QString());
     ed_epsilon_->setText(QString());
     lab_Phi->setText(QString::number(phi_grad));
     if (!fig.StartTransform && phi_grad != fig.Phi_alt)
         lab_Phi_alt->setText(QString::number(fig.Phi_alt));
-    ZeichneFlaecheUndLot(canvas, phi_grad);
+    ZeichneFlaecheUndLot(fig, canvas, phi_grad);
 }

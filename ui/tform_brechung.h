@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "figure_state.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -16,13 +18,17 @@ class TEdit;
 class TScrollBar;
 
 // The main window: heading band, control panel on the right, status bar and
-// the drawing area Image1. Its methods are the event handlers; the figure
-// itself lives in the figure state and is drawn by the draw library.
+// the drawing area Image1. Its methods are the event handlers; they compute
+// the window's figure record with the model and draw it with the draw
+// library.
 class TFormBrechung : public QWidget {
     Q_OBJECT
 
 public:
     explicit TFormBrechung(QWidget* parent = nullptr);
+
+    // The figure this window shows.
+    FigureState fig;
 
     // The controls, in their declaration order.
     QFrame* Panel1;

@@ -59,6 +59,9 @@ bool BlackNear(const QImage& img, int x, int y)
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
+    // The figure the model computes for what the program should show.
+    FigureState fig;
+
     QProcess xvfb, wm;
     std::unique_ptr<QProcess> app;
     QString display;
@@ -145,8 +148,8 @@ class TestEndToEnd : public QObject {
     // The figure the model computes for the drawing area's size.
     void ModelArea(int tilt = 0, double n1 = 1.0, double n2 = 1.5)
     {
-        resetFigureState();
-        DeriveExtents(area.width(), area.height());
+        fig = FigureState{};
+        DeriveExtents(fig, area.width(), area.height());
         fig.phi_rad = TiltToRad(tilt);
         fig.n1 = n1;
         fig.n2 = n2;
@@ -271,7 +274,7 @@ private slots:
         const QImage shot = Screenshot();
         const int row = area.y() + fig.y0;
         TPoint centre;
-        N2B(WPt{0, 0}, centre);
+        N2B(fig, WPt{0, 0}, centre);
         for (int x = 0; x < area.width(); ++x) {
             if (std::abs(x - centre.X) <= 3)
                 continue;
@@ -299,7 +302,7 @@ private slots:
         const TPoint press{400, 150};
         Click(area.x() + press.X, area.y() + press.Y);
         fig.ein_B = press;
-        BerechneStrahlAusPixel();
+        BerechneStrahlAusPixel(fig);
         const TPoint centre{fig.x0, fig.y0};
         QImage shot;
         QVERIFY(WaitFor([&] {
@@ -327,7 +330,7 @@ private slots:
         Click(epsilon.x(), epsilon.y());
         Xdo({QStringLiteral("type"), QStringLiteral("30")});
         Keys({QStringLiteral("Return")});
-        BerechneStrahlAusWinkel(static_cast<double>(PI_EXT * 30 / 180));
+        BerechneStrahlAusWinkel(fig, static_cast<double>(PI_EXT * 30 / 180));
         const TPoint centre{fig.x0, fig.y0};
         const TPoint typedStart = fig.ein_B, typedEnd = fig.aus_B;
         QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), typedStart, centre, true); }));
@@ -341,7 +344,7 @@ private slots:
             Xdo({QStringLiteral("mousemove"), QString::number(area.x() + p.X), QString::number(area.y() + p.Y)});
         Xdo({QStringLiteral("mouseup"), QStringLiteral("1")});
         fig.ein_B = c;
-        BerechneStrahlAusPixel();
+        BerechneStrahlAusPixel(fig);
         QVERIFY(WaitFor([&] {
             const QImage shot = Screenshot();
             return SegmentDrawn(shot, c, centre, true) && SegmentDrawn(shot, typedStart, centre, false);
@@ -357,7 +360,7 @@ private slots:
         // ten steps of the arrow key make 10 degrees.
         Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab")});
         Keys(QStringList(10, QStringLiteral("Right")));
-        BerechneFlaechenEnden(10);
+        BerechneFlaechenEnden(fig, 10);
         const TPoint rb = fig.RB, sb = fig.SB;
         QVERIFY(WaitFor([&] {
             const QImage shot = Screenshot();
@@ -382,7 +385,7 @@ private slots:
         const TPoint press{300, 700};
         Click(area.x() + press.X, area.y() + press.Y);
         fig.ein_B = press;
-        BerechneStrahlAusPixel();
+        BerechneStrahlAusPixel(fig);
         QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), press, TPoint{fig.x0, fig.y0}, true); }));
         QCOMPARE(app->state(), QProcess::Running);
     }
@@ -404,7 +407,7 @@ private slots:
         Click(area.x() + press.X, area.y() + press.Y);
         ModelArea(0, 1.33, 1.5);
         fig.ein_B = press;
-        BerechneStrahlAusPixel();
+        BerechneStrahlAusPixel(fig);
         QVERIFY(WaitFor([&] { return SegmentDrawn(Screenshot(), TPoint{fig.x0, fig.y0}, fig.aus_B, true); }));
 
         // Tab past n2 and both buttons to the outgoing angle, then on to the
