@@ -9,6 +9,7 @@
 #include "application.h"
 #include "arcs.h"
 #include "canvas.h"
+#include "figure.h"
 #include "figure_state.h"
 #include "frames.h"
 #include "image_area.h"
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -58,7 +58,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Figure {
     TPoint ein, aus;
-    std::array<std::int32_t, 16> arcs;
+    TArc arc, arcAus;
     double eps_ein_deg = 0, eps_aus_deg = 0;
 };
 
@@ -122,34 +122,44 @@ void ComputeFigure(FigureState& fig, const TPoint& p)
 
 Figure Remember(const FigureState& fig)
 {
-    return Figure{fig.ein_B, fig.aus_B, AktuelleBoegen(fig), fig.eps_ein_deg, fig.eps_aus_deg};
+    return Figure{fig.ein_B, fig.aus_B, fig.Bogen, fig.Bogen_aus, fig.eps_ein_deg, fig.eps_aus_deg};
 }
 
-// The strokes of one drag event: erase the old rays and arcs, draw the new.
-template <typename C>
-void StrokeEvent(const FigureState& fig, C& c, const Figure& old, const Figure& now)
+// A record to stroke a stream of figures with: the figure's point of
+// incidence, and `drawn` as the figure on the canvas (none if null).
+FigureState StrokeRecord(const FigureState& fig, const Figure* drawn)
 {
-    const std::int32_t x0 = fig.x0, y0 = fig.y0;
-    c.MoveTo(old.ein.X, old.ein.Y);
-    c.LineTo(x0, y0);
-    c.LineTo(old.aus.X, old.aus.Y);
-    c.MoveTo(now.ein.X, now.ein.Y);
-    c.LineTo(x0, y0);
-    c.MoveTo(x0, y0);
-    c.LineTo(now.aus.X, now.aus.Y);
-    const std::int32_t* a = old.arcs.data();
-    c.Arc(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-    c.Arc(a[8], a[9], a[10], a[11], a[12], a[13], a[14], a[15]);
-    const std::int32_t* b = now.arcs.data();
-    c.Arc(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7]);
-    c.Arc(b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    FigureState strokes = fig;
+    strokes.Licht_sichtbar = strokes.winkelfirst = false;
+    strokes.winkelfirst = !drawn;
+    if (drawn) {
+        strokes.Licht_sichtbar = true;
+        strokes.ein_B_alt = drawn->ein;
+        strokes.aus_B_alt = drawn->aus;
+        strokes.Bogen_alt = drawn->arc;
+        strokes.Bogen_alt_aus = drawn->arcAus;
+    }
+    return strokes;
+}
+
+// The strokes of one drag event, the window's own: erase the figure on the
+// canvas (rays and arcs), draw the new one.
+template <typename C>
+void StrokeEvent(FigureState& strokes, C& c, const Figure& now)
+{
+    strokes.ein_B = now.ein;
+    strokes.aus_B = now.aus;
+    strokes.Bogen = now.arc;
+    strokes.Bogen_aus = now.arcAus;
+    Zeichne_Figur(strokes, c);
 }
 
 template <typename C>
 void StrokeStream(const FigureState& fig, C& c, const std::vector<Figure>& figures)
 {
+    FigureState strokes = StrokeRecord(fig, &figures[0]);
     for (std::size_t i = 1; i < figures.size(); ++i)
-        StrokeEvent(fig, c, figures[i - 1], figures[i]);
+        StrokeEvent(strokes, c, figures[i]);
 }
 
 struct Span {
@@ -161,11 +171,12 @@ std::vector<std::vector<Span>> ChangedSpans(const FigureState& fig, const std::v
 {
     Canvas c(kWidth, kHeight);
     SetzeInvertierStift(c);
-    StrokeEvent(fig, c, figures[0], figures[0]);  // nothing old on a blank picture: only draws
+    FigureState strokes = StrokeRecord(fig, nullptr);  // nothing old on a blank picture: only draws
+    StrokeEvent(strokes, c, figures[0]);
     std::vector<std::vector<Span>> spans;
     for (int i = 1; i <= events; ++i) {
         const QImage before = c.image().copy();
-        StrokeEvent(fig, c, figures[i - 1], figures[i]);
+        StrokeEvent(strokes, c, figures[i]);
         std::vector<Span> changed;
         for (int y = 0; y < kHeight; ++y) {
             const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
@@ -392,14 +403,12 @@ int main(int argc, char** argv)
     SetupModel(fig);
     Canvas counted(kWidth, kHeight);
     SetzeInvertierStift(counted);
-    Figure previous = figures.front();
+    FigureState counting = StrokeRecord(fig, &figures.front());
     allocations = 0;
     countAllocations = true;
     for (const TPoint& p : stream) {
         ComputeFigure(fig, p);
-        const Figure now = Remember(fig);
-        StrokeEvent(fig, counted, previous, now);
-        previous = now;
+        StrokeEvent(counting, counted, Remember(fig));
     }
     countAllocations = false;
     const double allocsPerEvent = double(allocations.load()) / kEvents;

@@ -74,20 +74,20 @@ void Berechne_Winkel(FigureState& fig)
     // float -> extended is exact: the same conversion as N2B.
     auto Column = [&f](float x) { return PixelX(f, x, f.maxXN); };
     auto Row = [&f](float y) { return PixelY(f, y, f.maxYN); };
-    f.x1 = Column(f.ArcN.x1);
-    f.y1 = Row(f.ArcN.y1);
-    f.x1aus = f.x1;
-    f.y1aus = f.y1;
-    f.x2 = Column(f.ArcN.x2);
-    f.y2 = Row(f.ArcN.y2);
-    f.x2aus = f.x2;
-    f.y2aus = f.y2;
-    f.x3 = Column(f.ArcN.x3);
-    f.y3 = Row(f.ArcN.y3);
-    f.x3aus = Column(f.ArcNaus.x3);
-    f.y3aus = Row(f.ArcNaus.y3);
-    f.x4 = Column(f.ArcN.x4);
-    f.y4 = Row(f.ArcN.y4);
-    f.x4aus = Column(f.ArcNaus.x4);
-    f.y4aus = Row(f.ArcNaus.y4);
+    f.Bogen.corner1.X = Column(f.ArcN.x1);
+    f.Bogen.corner1.Y = Row(f.ArcN.y1);
+    f.Bogen_aus.corner1.X = f.Bogen.corner1.X;
+    f.Bogen_aus.corner1.Y = f.Bogen.corner1.Y;
+    f.Bogen.corner2.X = Column(f.ArcN.x2);
+    f.Bogen.corner2.Y = Row(f.ArcN.y2);
+    f.Bogen_aus.corner2.X = f.Bogen.corner2.X;
+    f.Bogen_aus.corner2.Y = f.Bogen.corner2.Y;
+    f.Bogen.start.X = Column(f.ArcN.x3);
+    f.Bogen.start.Y = Row(f.ArcN.y3);
+    f.Bogen_aus.start.X = Column(f.ArcNaus.x3);
+    f.Bogen_aus.start.Y = Row(f.ArcNaus.y3);
+    f.Bogen.end.X = Column(f.ArcN.x4);
+    f.Bogen.end.Y = Row(f.ArcN.y4);
+    f.Bogen_aus.end.X = Column(f.ArcNaus.x4);
+    f.Bogen_aus.end.Y = Row(f.ArcNaus.y4);
 }

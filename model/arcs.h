@@ -4,8 +4,8 @@
 struct FigureState;
 
 // The two angle markers: from the angles, the quadrant flags and the tilt,
-// the pixel box, start and end of the incoming arc (x1..y4) and of the
-// outgoing arc (x1aus..y4aus). Both share one square box of radius 0.2
+// the pixel box, start and end of the incoming arc (Bogen) and of the
+// outgoing arc (Bogen_aus). Both share one square box of radius 0.2
 // display units around the point of incidence. May throw RangeError.
 void Berechne_Winkel(FigureState& fig);
 

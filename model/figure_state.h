@@ -3,7 +3,6 @@
 
 #include "types.h"
 
-#include <array>
 #include <cstdint>
 
 // Everything the program knows about one figure between two events. The
@@ -69,11 +68,8 @@ struct FigureState {
     WPt P1W;
     WPt PW;
 
-    // The arcs on the canvas, in the layout of the current arcs below.
-    std::int32_t arc_x1_alt = 0, arc_y1_alt = 0, arc_x2_alt = 0, arc_y2_alt = 0;
-    std::int32_t arc_x3_alt = 0, arc_y3_alt = 0, arc_x4_alt = 0, arc_y4_alt = 0;
-    std::int32_t arc_x1_alt_aus = 0, arc_y1_alt_aus = 0, arc_x2_alt_aus = 0, arc_y2_alt_aus = 0;
-    std::int32_t arc_x3_alt_aus = 0, arc_y3_alt_aus = 0, arc_x4_alt_aus = 0, arc_y4_alt_aus = 0;
+    // The incoming and outgoing arc on the canvas.
+    TArc Bogen_alt, Bogen_alt_aus;
 
     bool winkelfirst = false;  // no arcs on the canvas (the window sets it true)
 
@@ -82,14 +78,8 @@ struct FigureState {
     TArcW ArcN;     // incoming arc, display frame, with its box
     TArcW ArcNaus;  // outgoing arc, display frame
 
-    // The arcs to draw: box corner, opposite corner, start, end.
-    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
-    std::int32_t x1aus = 0, y1aus = 0, x2aus = 0, y2aus = 0;
-    std::int32_t x3aus = 0, y3aus = 0, x4aus = 0, y4aus = 0;
+    // The incoming and outgoing arc to draw.
+    TArc Bogen, Bogen_aus;
 
     float Radius = 0.0f;
 };
-
-// The sixteen values of the two arcs to draw, x1 .. y4 then x1aus .. y4aus,
-// copied member by member.
-std::array<std::int32_t, 16> AktuelleBoegen(const FigureState& f);

@@ -45,9 +45,9 @@ private slots:
         COMPARE_NEAR(fig.ArcNaus.x4, 0.1271381, 5e-8);
         COMPARE_NEAR(fig.ArcNaus.y4, -0.1543888, 5e-8);
 
-        const int incoming[8] = {fig.x1, fig.y1, fig.x2, fig.y2, fig.x3, fig.y3, fig.x4, fig.y4};
+        const int incoming[8] = {fig.Bogen.corner1.X, fig.Bogen.corner1.Y, fig.Bogen.corner2.X, fig.Bogen.corner2.Y, fig.Bogen.start.X, fig.Bogen.start.Y, fig.Bogen.end.X, fig.Bogen.end.Y};
         const int expectedIn[8] = {572, 352, 748, 528, 630, 357, 593, 383};
-        const int outgoing[8] = {fig.x1aus, fig.y1aus, fig.x2aus, fig.y2aus, fig.x3aus, fig.y3aus, fig.x4aus, fig.y4aus};
+        const int outgoing[8] = {fig.Bogen_aus.corner1.X, fig.Bogen_aus.corner1.Y, fig.Bogen_aus.corner2.X, fig.Bogen_aus.corner2.Y, fig.Bogen_aus.start.X, fig.Bogen_aus.start.Y, fig.Bogen_aus.end.X, fig.Bogen_aus.end.Y};
         const int expectedOut[8] = {572, 352, 748, 528, 690, 523, 716, 508};
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(incoming[i], expectedIn[i]);
@@ -61,8 +61,8 @@ private slots:
         FromPoint(fig, std::sin(Rad(60)), std::cos(Rad(60)));
         QVERIFY(fig.inQ1 && fig.nachQ2);
         Berechne_Winkel(fig);
-        const int got[12] = {fig.x3, fig.y3, fig.x4, fig.y4, fig.x3aus, fig.y3aus, fig.x4aus, fig.y4aus,
-                             fig.x1aus, fig.y1aus, fig.x2aus, fig.y2aus};
+        const int got[12] = {fig.Bogen.start.X, fig.Bogen.start.Y, fig.Bogen.end.X, fig.Bogen.end.Y, fig.Bogen_aus.start.X, fig.Bogen_aus.start.Y, fig.Bogen_aus.end.X, fig.Bogen_aus.end.Y,
+                             fig.Bogen_aus.corner1.X, fig.Bogen_aus.corner1.Y, fig.Bogen_aus.corner2.X, fig.Bogen_aus.corner2.Y};
         const int expected[12] = {736, 396, 660, 352, 660, 352, 584, 396, 572, 352, 748, 528};
         for (int i = 0; i < 12; ++i)
             QCOMPARE(got[i], expected[i]);
@@ -101,10 +101,10 @@ private slots:
         fig.nachQ3 = outQ == 3;
         fig.nachQ4 = outQ == 4;
         Berechne_Winkel(fig);
-        QCOMPARE(fig.x3, fig.x4);
-        QCOMPARE(fig.y3, fig.y4);
-        QCOMPARE(fig.x3aus, fig.x4aus);
-        QCOMPARE(fig.y3aus, fig.y4aus);
+        QCOMPARE(fig.Bogen.start.X, fig.Bogen.end.X);
+        QCOMPARE(fig.Bogen.start.Y, fig.Bogen.end.Y);
+        QCOMPARE(fig.Bogen_aus.start.X, fig.Bogen_aus.end.X);
+        QCOMPARE(fig.Bogen_aus.start.Y, fig.Bogen_aus.end.Y);
         // On the normal, a radius from the centre: above for quadrants 1 and 2.
         const float expectInY = (inQ <= 2) ? 0.2f : -0.2f;
         QCOMPARE(fig.ArcW.y3, expectInY);
@@ -117,12 +117,12 @@ private slots:
         FromPoint(fig, 0.0, -1.0);
         Berechne_Winkel(fig);
         QVERIFY(fig.inQ4 && fig.nachQ2);
-        QCOMPARE(fig.x3, fig.x4);
-        QCOMPARE(fig.y3, fig.y4);
-        QCOMPARE(fig.x3aus, fig.x4aus);
-        QCOMPARE(fig.y3aus, fig.y4aus);
-        QVERIFY(fig.y3 > fig.y0);     // incoming marker on the lower normal
-        QVERIFY(fig.y3aus < fig.y0);  // outgoing marker on the upper normal
+        QCOMPARE(fig.Bogen.start.X, fig.Bogen.end.X);
+        QCOMPARE(fig.Bogen.start.Y, fig.Bogen.end.Y);
+        QCOMPARE(fig.Bogen_aus.start.X, fig.Bogen_aus.end.X);
+        QCOMPARE(fig.Bogen_aus.start.Y, fig.Bogen_aus.end.Y);
+        QVERIFY(fig.Bogen.start.Y > fig.y0);     // incoming marker on the lower normal
+        QVERIFY(fig.Bogen_aus.start.Y < fig.y0);  // outgoing marker on the upper normal
     }
 
     void box_is_the_same_for_every_case_data()
@@ -142,14 +142,14 @@ private slots:
         Setup(fig, 1320, 880, tilt, 1.0, 1.5);
         FromPoint(fig, X, Y);
         Berechne_Winkel(fig);
-        QCOMPARE(fig.x1, 572);
-        QCOMPARE(fig.y1, 352);
-        QCOMPARE(fig.x2, 748);
-        QCOMPARE(fig.y2, 528);
-        QCOMPARE(fig.x1aus, fig.x1);
-        QCOMPARE(fig.y1aus, fig.y1);
-        QCOMPARE(fig.x2aus, fig.x2);
-        QCOMPARE(fig.y2aus, fig.y2);
+        QCOMPARE(fig.Bogen.corner1.X, 572);
+        QCOMPARE(fig.Bogen.corner1.Y, 352);
+        QCOMPARE(fig.Bogen.corner2.X, 748);
+        QCOMPARE(fig.Bogen.corner2.Y, 528);
+        QCOMPARE(fig.Bogen_aus.corner1.X, fig.Bogen.corner1.X);
+        QCOMPARE(fig.Bogen_aus.corner1.Y, fig.Bogen.corner1.Y);
+        QCOMPARE(fig.Bogen_aus.corner2.X, fig.Bogen.corner2.X);
+        QCOMPARE(fig.Bogen_aus.corner2.Y, fig.Bogen.corner2.Y);
     }
 };
 

@@ -215,21 +215,14 @@ private slots:
         QVERIFY(c.image() == start);
     }
 
-    void remembered_arcs_copy_the_current_ones_in_order()
+    void remembered_arcs_are_the_current_ones()
     {
         fig = FigureState{};
-        fig.x1 = 100, fig.y1 = 101, fig.x2 = 102, fig.y2 = 103;
-        fig.x3 = 104, fig.y3 = 105, fig.x4 = 106, fig.y4 = 107;
-        fig.x1aus = 108, fig.y1aus = 109, fig.x2aus = 110, fig.y2aus = 111;
-        fig.x3aus = 112, fig.y3aus = 113, fig.x4aus = 114, fig.y4aus = 115;
+        fig.Bogen = TArc{{100, 101}, {102, 103}, {104, 105}, {106, 107}};
+        fig.Bogen_aus = TArc{{108, 109}, {110, 111}, {112, 113}, {114, 115}};
         neue_sind_alte_Winkel(fig);
-        const std::int32_t remembered[16] = {
-            fig.arc_x1_alt,     fig.arc_y1_alt,     fig.arc_x2_alt,     fig.arc_y2_alt,
-            fig.arc_x3_alt,     fig.arc_y3_alt,     fig.arc_x4_alt,     fig.arc_y4_alt,
-            fig.arc_x1_alt_aus, fig.arc_y1_alt_aus, fig.arc_x2_alt_aus, fig.arc_y2_alt_aus,
-            fig.arc_x3_alt_aus, fig.arc_y3_alt_aus, fig.arc_x4_alt_aus, fig.arc_y4_alt_aus};
-        for (int i = 0; i < 16; ++i)
-            QCOMPARE(remembered[i], 100 + i);
+        QVERIFY(fig.Bogen_alt == fig.Bogen);
+        QVERIFY(fig.Bogen_alt_aus == fig.Bogen_aus);
     }
 };
 

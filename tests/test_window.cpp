@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(form->Image1->canvas().image(), ExpectedCanvas(form->fig));
         QVERIFY(!other.fig.Licht_sichtbar);
         QVERIFY(other.fig.ein_B == otherRecord.ein_B && other.fig.aus_B == otherRecord.aus_B);
-        QVERIFY(AktuelleBoegen(other.fig) == AktuelleBoegen(otherRecord));
+        QVERIFY(other.fig.Bogen == otherRecord.Bogen && other.fig.Bogen_aus == otherRecord.Bogen_aus);
         QCOMPARE(other.fig.eps_ein_deg, otherRecord.eps_ein_deg);
         QCOMPARE(other.Image1->canvas().image(), otherBefore);
     }

@@ -4,6 +4,7 @@
 // Helpers for tests that drive the real main window.
 #include "tform_brechung.h"
 #include "canvas.h"
+#include "figure.h"
 #include "figure_state.h"
 #include "image_area.h"
 #include "surface.h"
@@ -78,19 +79,7 @@ inline QImage ExpectedCanvas(const FigureState& fig)
     c.MoveTo(saved.RB_alt.X, saved.RB_alt.Y);
     c.LineTo(saved.SB_alt.X, saved.SB_alt.Y);
     Lot(saved, c, 7, 2, saved.Phi_alt);
-    if (saved.Licht_sichtbar) {
-        c.MoveTo(saved.ein_B_alt.X, saved.ein_B_alt.Y);
-        c.LineTo(saved.x0, saved.y0);
-        c.MoveTo(saved.x0, saved.y0);
-        c.LineTo(saved.aus_B_alt.X, saved.aus_B_alt.Y);
-    }
-    if (!saved.winkelfirst) {
-        const FigureState& f = saved;
-        c.Arc(f.arc_x1_alt, f.arc_y1_alt, f.arc_x2_alt, f.arc_y2_alt, f.arc_x3_alt, f.arc_y3_alt, f.arc_x4_alt,
-              f.arc_y4_alt);
-        c.Arc(f.arc_x1_alt_aus, f.arc_y1_alt_aus, f.arc_x2_alt_aus, f.arc_y2_alt_aus, f.arc_x3_alt_aus,
-              f.arc_y3_alt_aus, f.arc_x4_alt_aus, f.arc_y4_alt_aus);
-    }
+    ZeichneFigurAusStand(fig, c);
     return c.image();
 }
 
