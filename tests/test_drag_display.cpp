@@ -42,6 +42,31 @@ void RepaintEverything(QWidget* window)
 
 enum class Start { Plain, AngleFieldFocused, AfterTypedAngle };
 
+// Changes a field's look as a theme, a style sheet or the pointer would.
+void ChangeLook(QLineEdit* edit, const QString& look)
+{
+    QPalette red = edit->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    QFont font = edit->font();
+    if (look == QLatin1String("red palette")) {
+        edit->setPalette(red);
+    } else if (look == QLatin1String("green sheet")) {
+        edit->setStyleSheet(QStringLiteral("color: #00a000;"));
+    } else if (look == QLatin1String("hover sheet")) {
+        edit->setStyleSheet(QStringLiteral("QLineEdit:hover { color: #00a000; }"));
+        edit->setAttribute(Qt::WA_UnderMouse, true);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(edit, &enter);
+    } else if (look == QLatin1String("underline")) {
+        font.setUnderline(true);
+    } else if (look == QLatin1String("overline")) {
+        font.setOverline(true);
+    } else if (look == QLatin1String("strike-out")) {
+        font.setStrikeOut(true);
+    }
+    edit->setFont(font);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Start)
@@ -180,18 +205,29 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("focused");
         QTest::addColumn<bool>("quick");
+        // A change of the field's look before it paints.
+        QTest::addColumn<QString>("look");
         const QString in = QStringLiteral("ed_epsilon"), out = QStringLiteral("ed_epsilon_");
-        QTest::newRow("angle") << in << QStringLiteral("42,6580078542391") << false << true;
-        QTest::newRow("zero") << in << QStringLiteral("0") << false << true;
-        QTest::newRow("exponent") << out << QStringLiteral("-3,5E-7") << false << true;
-        QTest::newRow("fifteen digits") << out << QStringLiteral("89,9999999999999") << false << true;
-        QTest::newRow("wider than the field") << out << QStringLiteral("1234567890,123456789012345") << false << true;
-        QTest::newRow("read-only field focused") << out << QStringLiteral("17,25") << true << true;
-        QTest::newRow("index field") << QStringLiteral("ed_n_oben") << QStringLiteral("1,33") << false << true;
-        QTest::newRow("plus and full stop") << QStringLiteral("ed_n_unten") << QStringLiteral("1.5E+3") << false << true;
-        QTest::newRow("field being edited") << in << QStringLiteral("12,5") << true << false;
-        QTest::newRow("not a number") << in << QStringLiteral("Winkel") << false << false;
-        QTest::newRow("empty") << out << QString() << false << false;
+        QTest::newRow("angle") << in << QStringLiteral("42,6580078542391") << false << true << QString();
+        QTest::newRow("zero") << in << QStringLiteral("0") << false << true << QString();
+        QTest::newRow("exponent") << out << QStringLiteral("-3,5E-7") << false << true << QString();
+        QTest::newRow("fifteen digits") << out << QStringLiteral("89,9999999999999") << false << true << QString();
+        QTest::newRow("wider than the field") << out << QStringLiteral("1234567890,123456789012345") << false << true << QString();
+        QTest::newRow("read-only field focused") << out << QStringLiteral("17,25") << true << true << QString();
+        QTest::newRow("index field") << QStringLiteral("ed_n_oben") << QStringLiteral("1,33") << false << true << QString();
+        QTest::newRow("plus and full stop") << QStringLiteral("ed_n_unten") << QStringLiteral("1.5E+3") << false << true << QString();
+        QTest::newRow("field being edited") << in << QStringLiteral("12,5") << true << false << QString();
+        QTest::newRow("not a number") << in << QStringLiteral("Winkel") << false << false << QString();
+        QTest::newRow("empty") << out << QString() << false << false << QString();
+        // The text's colour and lines as QLineEdit paints them in each look.
+        const QString angle = QStringLiteral("42,6580078542391");
+        QTest::newRow("palette with red text") << in << angle << false << true << QStringLiteral("red palette");
+        QTest::newRow("style sheet sets green") << in << angle << false << true << QStringLiteral("green sheet");
+        QTest::newRow("green only on hover, hovered") << in << angle << false << true << QStringLiteral("hover sheet");
+        QTest::newRow("read-only, palette red") << out << angle << false << true << QStringLiteral("red palette");
+        QTest::newRow("underlined font") << in << angle << false << false << QStringLiteral("underline");
+        QTest::newRow("overlined font") << out << angle << false << false << QStringLiteral("overline");
+        QTest::newRow("struck-out font") << in << angle << false << false << QStringLiteral("strike-out");
     }
     void quick_paint_matches_the_line_edit()
     {
@@ -199,10 +235,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, focused);
         QFETCH(bool, quick);
+        QFETCH(QString, look);
         std::unique_ptr<TFormBrechung> form = ShowForm();
         QVERIFY(form);
         auto* edit = form->findChild<TEdit*>(field);
         QVERIFY(edit);
+        ChangeLook(edit, look);
         edit->setText(text);
         edit->setCursorPosition(0);
         if (focused) {

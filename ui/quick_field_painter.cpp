@@ -47,13 +47,18 @@ bool QuickFieldPainter::Reproducible(const QLineEdit& field, const QString& text
         return false;
     if (text.isEmpty())
         return false;
+    // The lines of a decorated font are drawn by the text layout.
+    const QFont& font = field.font();
+    if (font.underline() || font.overline() || font.strikeOut())
+        return false;
     for (QChar c : text)
         if (!InAlphabet(c))
             return false;
     return true;
 }
 
-bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
+bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel,
+                              const std::function<std::optional<QColor>()>& textColor)
 {
     const QString text = field.displayText();
     if (!Reproducible(field, text))
@@ -61,7 +66,7 @@ bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
     const Key key{field.size(), panel.state, field.palette().cacheKey()};
     if (!(key == m_key)) {
         m_key = key;
-        Prepare(field, panel);
+        Prepare(field, panel, textColor);
     }
     if (!m_usable)
         return false;
@@ -96,7 +101,8 @@ bool QuickFieldPainter::Paint(QLineEdit& field, const QStyleOptionFrame& panel)
     return true;
 }
 
-void QuickFieldPainter::Prepare(QLineEdit& field, const QStyleOptionFrame& panel)
+void QuickFieldPainter::Prepare(QLineEdit& field, const QStyleOptionFrame& panel,
+                                const std::function<std::optional<QColor>()>& textColor)
 {
     m_usable = false;
     QStyle* style = field.style();
@@ -125,7 +131,10 @@ void QuickFieldPainter::Prepare(QLineEdit& field, const QStyleOptionFrame& panel
     // its margin in from the left; vertically, see Paint.
     m_fontHeight = field.fontMetrics().height();
     m_textClip = style->subElementRect(QStyle::SE_LineEditContents, &panel, &field).marginsRemoved(field.textMargins());
-    m_textColor = panel.palette.color(QPalette::Text);
+    const std::optional<QColor> color = textColor();
+    if (!color)
+        return;
+    m_textColor = *color;
     m_usable = true;
 }
 

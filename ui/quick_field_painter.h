@@ -11,6 +11,8 @@
 #include <QStyle>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 class QStyleOptionFrame;
@@ -26,9 +28,12 @@ class QuickFieldPainter {
 public:
     // Paints `field` (with the style option QLineEdit would use) when it is
     // in a state this reproduces: its whole text from the start, no cursor,
-    // no selection, only digits, signs and the exponent letter, unscaled.
-    // False leaves the painting to QLineEdit.
-    bool Paint(QLineEdit& field, const QStyleOptionFrame& panel);
+    // no selection, only digits, signs and the exponent letter, unscaled,
+    // a font without lines. False leaves the painting to QLineEdit.
+    // `textColor` tells the colour QLineEdit's own paint gives the text
+    // now (asked once per look); none makes it decline.
+    bool Paint(QLineEdit& field, const QStyleOptionFrame& panel,
+               const std::function<std::optional<QColor>()>& textColor);
     // Forgets what was made for the current look (style, font, palette).
     void Invalidate() { m_key = Key(); }
 
@@ -43,7 +48,7 @@ private:
         }
     };
     static bool Reproducible(const QLineEdit& field, const QString& text);
-    void Prepare(QLineEdit& field, const QStyleOptionFrame& panel);
+    void Prepare(QLineEdit& field, const QStyleOptionFrame& panel, const std::function<std::optional<QColor>()>& textColor);
     bool PrepareGlyphs(const QLineEdit& field);
 
     Key m_key;

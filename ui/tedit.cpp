@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tedit.h"
 
+#include "text_pen_probe.h"
+
+#include <QTimer>
+
 #include "application.h"
 
 #include <QFocusEvent>
@@ -99,6 +103,20 @@ void TEdit::TakeFocusBack()
     takingFocusBack = false;
 }
 
+TEdit::TEdit(const QString& contents, QWidget* parent) : QLineEdit(contents, parent)
+{
+    // A new text is painted next: its colour is measured now if the look
+    // changed unnoticed (the first text, or a window activated meanwhile).
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (m_probing || !isVisible() || text().isEmpty())
+            return;
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        if (!m_textColor || !(m_textColorLook == Look(panel)))
+            ProbeTextColor();
+    });
+}
+
 void TEdit::SetQuickPaint(bool enabled) { quickPaint = enabled; }
 
 void TEdit::paintEvent(QPaintEvent* event)
@@ -110,7 +128,8 @@ void TEdit::paintEvent(QPaintEvent* event)
     // leaves it at the start, as the quick way shows the text.
     QStyleOptionFrame panel;
     initStyleOption(&panel);
-    m_paintedQuickly = quickPaint && !m_mayBeScrolled && m_quickPainter.Paint(*this, panel);
+    m_paintedQuickly = quickPaint && !m_probing && !m_mayBeScrolled &&
+                       m_quickPainter.Paint(*this, panel, [&] { return KnownTextColor(panel); });
     if (!m_paintedQuickly) {
         QLineEdit::paintEvent(event);
         m_mayBeScrolled = cursorPosition() != 0;
@@ -121,6 +140,9 @@ void TEdit::changeEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::StyleChange:
+        ++m_styleGeneration;
+        m_quickPainter.Invalidate();
+        break;
     case QEvent::FontChange:
     case QEvent::PaletteChange:
         m_quickPainter.Invalidate();
@@ -129,6 +151,69 @@ void TEdit::changeEvent(QEvent* event)
         break;
     }
     QLineEdit::changeEvent(event);
+}
+
+// The text colour QLineEdit's own paint uses for a look (state, palette,
+// style), if it has been measured for this one.
+std::optional<QColor> TEdit::KnownTextColor(const QStyleOptionFrame& panel)
+{
+    if (m_textColor && m_textColorLook == Look(panel))
+        return m_textColor;
+    // Measured outside the paint: QLineEdit cannot paint within its own paint.
+    if (!m_probeQueued) {
+        m_probeQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_probeQueued = false;
+            ProbeTextColor();
+            update();
+        });
+    }
+    return std::nullopt;
+}
+
+TEdit::TextLook TEdit::Look(const QStyleOptionFrame& panel) const
+{
+    return {panel.state, palette().cacheKey(), m_styleGeneration};
+}
+
+// QLineEdit's own paint, rendered onto a probe, tells the text colour it
+// uses now: from the style sheet where one applies, not from the palette.
+void TEdit::ProbeTextColor()
+{
+    TextPenProbe probe(*this);
+    m_probing = true;
+    render(&probe, QPoint(), QRegion(), QWidget::RenderFlags());
+    m_probing = false;
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    m_textColor = probe.TextColor();
+    m_textColorLook = Look(panel);
+    m_quickPainter.Invalidate();
+}
+
+bool TEdit::event(QEvent* event)
+{
+    const bool handled = QLineEdit::event(event);
+    // Where the look may have changed, the colour is measured at once, so
+    // the next paint can take the quick way.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ReadOnlyChange:
+    case QEvent::EnabledChange:
+    case QEvent::ActivationChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+        if (isVisible() && !text().isEmpty())
+            ProbeTextColor();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 int TEdit::TextBaseline() const

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <optional>
 
 // A line edit with the hooks the input fields need: a key going down (Qt's
 // key code; Enter on either keypad is Qt::Key_Return), a
@@ -16,7 +17,7 @@ class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    using QLineEdit::QLineEdit;
+    explicit TEdit(const QString& text, QWidget* parent = nullptr);
 
     std::function<void(int key)> OnKeyDown;
     std::function<void(QChar& key)> OnKeyPress;
@@ -46,8 +47,28 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
+    bool event(QEvent* event) override;
+
 private:
+    // What the text colour depends on.
+    struct TextLook {
+        QStyle::State state;
+        qint64 palette = -1;
+        int style = 0;
+        bool operator==(const TextLook& o) const { return state == o.state && palette == o.palette && style == o.style; }
+    };
+    TextLook Look(const QStyleOptionFrame& panel) const;
+    std::optional<QColor> KnownTextColor(const QStyleOptionFrame& panel);
+    void ProbeTextColor();
+
     QuickFieldPainter m_quickPainter;
+    // True while QLineEdit paints onto a probe instead of the screen.
+    bool m_probing = false;
+    bool m_probeQueued = false;
+    // The text colour QLineEdit gave the last look it was measured in.
+    std::optional<QColor> m_textColor;
+    TextLook m_textColorLook;
+    int m_styleGeneration = 0;
     bool m_paintedQuickly = false;
     // Whether QLineEdit's last paint may have scrolled the text.
     bool m_mayBeScrolled = false;
