@@ -12,6 +12,7 @@
 #include "window_driver.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
 
@@ -195,6 +196,65 @@ private slots:
         QCOMPARE(Accessible(form->ed_epsilon, QAccessible::Value), form->ed_epsilon->text());
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Value), form->ed_epsilon_->text());
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Name), QStringLiteral("Brechungswinkel in Grad"));
+    }
+
+    // The drawing area's copy of changed rows must put exactly what
+    // QPainter::drawImage puts, whatever painter it is rendered into.
+    void area_paints_as_draw_image_data()
+    {
+        QTest::addColumn<QString>("state");
+        // The plain case must take the copy; elsewhere Qt decides (it may
+        // render into a picture of its own first), and the pixels must agree.
+        QTest::addColumn<bool>("mustCopy");
+        QTest::newRow("plain") << QStringLiteral("plain") << true;
+        QTest::newRow("clipped to the left half") << QStringLiteral("clip") << false;
+        QTest::newRow("half opacity") << QStringLiteral("opacity") << false;
+        QTest::newRow("multiplied") << QStringLiteral("multiply") << false;
+        QTest::newRow("moved by (7, 3)") << QStringLiteral("move") << false;
+        QTest::newRow("scaled by 2") << QStringLiteral("scale") << false;
+        QTest::newRow("target at 2x") << QStringLiteral("2x") << false;
+    }
+    void area_paints_as_draw_image()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, mustCopy);
+        std::unique_ptr<TFormBrechung> form = ShowForm();
+        QVERIFY(form);
+        ImageArea* area = form->Image1;
+        const QPoint at(area->width() / 6, area->height() / 5);
+        QTest::mousePress(area, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, at);
+        QVERIFY(form->fig.Licht_sichtbar);
+
+        const auto render = [&](bool spanCopy) {
+            ImageArea::SetSpanCopy(spanCopy);
+            const qreal ratio = state == QLatin1String("2x") ? 2.0 : 1.0;
+            QImage target(area->size() * ratio, QImage::Format_RGB32);
+            target.setDevicePixelRatio(ratio);
+            target.fill(QColor(0x80, 0x90, 0xa0));
+            QPainter painter(&target);
+            if (state == QLatin1String("clip"))
+                painter.setClipRect(QRect(0, 0, area->width() / 2, area->height()));
+            else if (state == QLatin1String("opacity"))
+                painter.setOpacity(0.5);
+            else if (state == QLatin1String("multiply"))
+                painter.setCompositionMode(QPainter::CompositionMode_Multiply);
+            else if (state == QLatin1String("move"))
+                painter.translate(7, 3);
+            else if (state == QLatin1String("scale"))
+                painter.scale(2, 2);
+            area->render(&painter);
+            painter.end();
+            ImageArea::SetSpanCopy(true);
+            return target;
+        };
+        const QImage copied = render(true);
+        const bool tookCopy = area->CopiedIntoTarget();
+        const QImage drawn = render(false);
+        QVERIFY(!area->CopiedIntoTarget());
+        if (mustCopy)
+            QVERIFY(tookCopy);
+        QVERIFY(copied == drawn);
     }
 
     // The quick way of painting a field must give QLineEdit's own pixels,

@@ -15,6 +15,10 @@
 
 namespace {
 
+// Whether repaints may copy the changed rows straight into the target
+// (tests compare both ways).
+bool spanCopy = true;
+
 // Rows per band of a repaint request: a long diagonal asks for a thin
 // staircase of rectangles, few enough for Qt's region arithmetic.
 constexpr int kBandRows = 32;
@@ -186,11 +190,12 @@ void ImageArea::RepaintChanged()
 
 void ImageArea::paintEvent(QPaintEvent* event)
 {
+    m_copiedIntoTarget = false;
     {
         QPainter painter(this);
         if (devicePixelRatioF() != 1.0)
             PaintScaled(painter, event->region());
-        else if (!CopyIntoTarget(painter, event->region()))
+        else if (!(m_copiedIntoTarget = spanCopy && CopyIntoTarget(painter, event->region())))
             PaintRegion(painter, event->region());
     }
     // What was asked for is shown now.
@@ -200,6 +205,8 @@ void ImageArea::paintEvent(QPaintEvent* event)
     m_requested = QRegion();
     m_spansComplete = true;
 }
+
+void ImageArea::SetSpanCopy(bool enabled) { spanCopy = enabled; }
 
 void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
 {
@@ -220,11 +227,17 @@ void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
 // (the window's raster backing store) at a plain offset, the changed rows
 // of the picture are copied straight into it. A drawImage under the
 // region's clip of dozens of rectangles takes Qt's slow per-span path and
-// cost a drag event about 20 us more. Anything else (a grab into a pixmap,
-// a transformed painter, a region beyond the picture) takes drawImage.
+// cost a drag event about 20 us more. It is taken only where drawing the
+// image would put exactly these pixels: no clip of the painter's own, full
+// opacity, source-over, no transformation. Anything else (a grab into a
+// pixmap, a widget rendered into another painter, a region beyond the
+// picture) takes drawImage.
 bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
 {
     if (!m_canvas || !painter.paintEngine())
+        return false;
+    if (painter.hasClipping() || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || !painter.worldTransform().isIdentity())
         return false;
     QPaintDevice* device = painter.paintEngine()->paintDevice();
     if (!device || device->devType() != QInternal::Image)
@@ -241,6 +254,12 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
     const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
     const QRect inTarget = dirty.boundingRect().translated(offset);
     if (!target->rect().contains(inTarget))
+        return false;
+    // The clip Qt sets for this paint (the widget's region, and where the
+    // widget is rendered into another painter, that painter's clip too).
+    const QRegion allowed = painter.paintEngine()->systemClip();
+    const QRegion wanted = dirty.translated(offset);
+    if (!allowed.isEmpty() && allowed != wanted && !wanted.subtracted(allowed).isEmpty())
         return false;
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();

@@ -52,6 +52,11 @@ public:
         ImageArea& m_area;
     };
 
+    // Whether the last repaint copied the picture's rows straight into the
+    // target (for tests), and a switch for all areas (tests compare both).
+    bool CopiedIntoTarget() const { return m_copiedIntoTarget; }
+    static void SetSpanCopy(bool enabled);
+
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseMove;
 
@@ -78,6 +83,7 @@ private:
     // False once kept spans were given up; the next repaint copies all.
     bool m_spansComplete = true;
     bool m_repaintPending = false;
+    bool m_copiedIntoTarget = false;
     int m_batchDepth = 0;
     bool m_changedInBatch = false;
     // Per band of rows, its disjoint column ranges; reused between repaints.
