@@ -107,12 +107,12 @@ TEdit::TEdit(const QString& contents, QWidget* parent) : QLineEdit(contents, par
 {
     // A new text is painted next: its colour is measured now if the look
     // changed unnoticed (the first text, or a window activated meanwhile).
+    // Compared by the few things the look follows, cheaply: a drag sets
+    // the text at every event.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (m_probing || !isVisible() || text().isEmpty())
             return;
-        QStyleOptionFrame panel;
-        initStyleOption(&panel);
-        if (!m_textColor || !(m_textColorLook == Look(panel)))
+        if (!m_textColor || m_textColorLookBits != LookBits())
             ProbeTextColor();
     });
 }
@@ -171,6 +171,12 @@ std::optional<QColor> TEdit::KnownTextColor(const QStyleOptionFrame& panel)
     return std::nullopt;
 }
 
+int TEdit::LookBits() const
+{
+    return int(isActiveWindow()) | int(hasFocus()) << 1 | int(underMouse()) << 2 | int(isEnabled()) << 3 |
+           int(isReadOnly()) << 4;
+}
+
 TEdit::TextLook TEdit::Look(const QStyleOptionFrame& panel) const
 {
     return {panel.state, palette().cacheKey(), m_styleGeneration};
@@ -188,6 +194,7 @@ void TEdit::ProbeTextColor()
     initStyleOption(&panel);
     m_textColor = probe.TextColor();
     m_textColorLook = Look(panel);
+    m_textColorLookBits = LookBits();
     m_quickPainter.Invalidate();
 }
 

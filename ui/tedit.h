@@ -58,6 +58,7 @@ private:
         bool operator==(const TextLook& o) const { return state == o.state && palette == o.palette && style == o.style; }
     };
     TextLook Look(const QStyleOptionFrame& panel) const;
+    int LookBits() const;
     std::optional<QColor> KnownTextColor(const QStyleOptionFrame& panel);
     void ProbeTextColor();
 
@@ -68,6 +69,7 @@ private:
     // The text colour QLineEdit gave the last look it was measured in.
     std::optional<QColor> m_textColor;
     TextLook m_textColorLook;
+    int m_textColorLookBits = 0;
     int m_styleGeneration = 0;
     bool m_paintedQuickly = false;
     // Whether QLineEdit's last paint may have scrolled the text.
