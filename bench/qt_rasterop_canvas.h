@@ -4,6 +4,8 @@
 // The reference the canvas is measured against: the same strokes drawn with
 // QPainter in the raster-op composition mode, which inverts exactly but
 // goes through Qt's general path stroker for every line.
+#include "segment_clip.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -69,24 +71,10 @@ private:
 
     static bool Clip(QLineF& line, const QRectF& r)
     {
-        double t0 = 0, t1 = 1;
+        double t0, t1;
+        if (!ClipSegment(line.x1(), line.y1(), line.x2(), line.y2(), r.left(), r.top(), r.right(), r.bottom(), t0, t1))
+            return false;
         const double dx = line.dx(), dy = line.dy();
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {line.x1() - r.left(), r.right() - line.x1(), line.y1() - r.top(), r.bottom() - line.y1()};
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0) {
-                if (q[i] < 0)
-                    return false;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            if (t0 > t1)
-                return false;
-        }
         line = QLineF(line.x1() + t0 * dx, line.y1() + t0 * dy, line.x1() + t1 * dx, line.y1() + t1 * dy);
         return true;
     }

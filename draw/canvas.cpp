@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
 
+#include "segment_clip.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -56,32 +58,6 @@ Interval HalfLine(double k, double m)
     if (k < 0.0)
         return {-kInf, m / k};
     return m <= 0.0 ? Interval{-kInf, kInf} : Interval{};
-}
-
-// Liang-Barsky: the part of the segment inside the rectangle, as parameters.
-bool ClipSegment(double x1, double y1, double x2, double y2, double left, double top, double right, double bottom,
-                 double& t0, double& t1)
-{
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    t0 = 0.0;
-    t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
 }
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
