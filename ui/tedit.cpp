@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tedit.h"
 
-#include "text_pen_probe.h"
-
-#include <QTimer>
-
 #include "application.h"
+#include "text_pen_probe.h"
 
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 namespace {
 
