@@ -130,7 +130,7 @@ Figure Remember(const FigureState& fig)
 FigureState StrokeRecord(const FigureState& fig, const Figure* drawn)
 {
     FigureState strokes = fig;
-    strokes.Licht_sichtbar = strokes.winkelfirst = false;
+    strokes.Licht_sichtbar = false;
     strokes.winkelfirst = !drawn;
     if (drawn) {
         strokes.Licht_sichtbar = true;
