@@ -138,6 +138,17 @@ class Picture:
         return rows
 
 
+def end(process):
+    """Ends a helper: politely, and for good if it does not listen (an
+    xfce4-panel still starting up may not answer SIGTERM for a while)."""
+    process.terminate()
+    try:
+        process.wait(5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 class Failure(Exception):
     pass
 
@@ -248,11 +259,7 @@ class Desktop:
 
     def close(self):
         for process in reversed(self.processes):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            end(process)
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     def shot(self):
@@ -266,12 +273,25 @@ class Desktop:
         self.failed = None
 
     def press(self, x, y):
+        self.align_pointer()
         # A pointer arrives before it presses; a nested compositor takes the
         # motion as its own event first.
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
         time.sleep(0.1)
         subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
         self.park_pointer()
+
+    def align_pointer(self):
+        """Weston's x11 backend moves its pointer by the difference between
+        X motion events and clamps it at the output's edges, so its pointer
+        can stray from the X pointer (it starts before the first motion is
+        known). Pushing it into the far corner and then into the near one
+        clamps away any offset, so that the next motion lands where X has it;
+        the events keep their order, so nothing needs to be waited for."""
+        if SYSTEM not in ("desktop-shell.so", "kiosk-shell.so"):
+            return
+        for x, y in ((WIDTH - 1, HEIGHT - 1), (0, 0)):
+            subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
 
     def park_pointer(self):
         """The pointer over the panel, away from the figure: a compositor
@@ -441,8 +461,7 @@ def one_start(desktop, index):
         app.terminate()
         app.wait(10)
         for process in desktop.alongside:
-            process.terminate()
-            process.wait(10)
+            end(process)
         desktop.alongside.clear()
         # The next start begins on an empty desktop, not on this window's
         # last frame, which a compositor may show a moment longer.
