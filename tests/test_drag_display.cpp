@@ -9,9 +9,12 @@
 #include "image_area.h"
 #include "number_text.h"
 #include "tedit.h"
+#include "tscrollbar.h"
 #include "window_driver.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -132,7 +135,7 @@ private slots:
         QSignalSpy einChanged(form->ed_epsilon, &QLineEdit::textChanged);
         QSignalSpy ausChanged(form->ed_epsilon_, &QLineEdit::textChanged);
 
-        // Each event painted before the next, as on a screen.
+        // Each event shown before the next, as from a slow hand.
         const int steps = 60;
         QStringList einTexts, ausTexts;
         SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, at(to, 0));
@@ -142,7 +145,7 @@ private slots:
         for (int i = 1; i <= steps; ++i) {
             SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier,
                       at(to, double(i) / steps));
-            QCoreApplication::processEvents();
+            QVERIFY(WaitForFrame(*form));
             einTexts << form->ed_epsilon->text();
             ausTexts << form->ed_epsilon_->text();
         }
@@ -150,7 +153,7 @@ private slots:
             // On the normal itself: a one-digit angle after fifteen digits.
             SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier,
                       QPoint(form->fig.x0, form->fig.y0 / 3));
-            QCoreApplication::processEvents();
+            QVERIFY(WaitForFrame(*form));
             QCOMPARE(form->ed_epsilon->text(), QStringLiteral("0"));
             einTexts << form->ed_epsilon->text();
             ausTexts << form->ed_epsilon_->text();
@@ -196,6 +199,70 @@ private slots:
         QCOMPARE(Accessible(form->ed_epsilon, QAccessible::Value), form->ed_epsilon->text());
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Value), form->ed_epsilon_->text());
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Name), QStringLiteral("Brechungswinkel in Grad"));
+    }
+
+    // A fast hand (a 1000 Hz mouse) moves many times per frame of the
+    // screen: the canvas follows every move, the screen and the angle fields
+    // once per frame, and how the drag ends is shown at once.
+    void fast_drag_is_shown_once_per_frame_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("released") << QStringLiteral("release");
+        QTest::newRow("pointer at rest") << QStringLiteral("rest");
+        QTest::newRow("clear button right after") << QStringLiteral("clear");
+        QTest::newRow("tilt changed right after") << QStringLiteral("tilt");
+    }
+    void fast_drag_is_shown_once_per_frame()
+    {
+        QFETCH(QString, end);
+        std::unique_ptr<TFormBrechung> form = ShowForm();
+        QVERIFY(form);
+        ImageArea* area = form->Image1;
+        const auto angleText = [](double degrees) { return QString::fromStdString(FormatGeneral(degrees)); };
+
+        QPoint p(area->width() / 5, area->height() / 6);
+        SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, p);
+        QVERIFY(!form->FramePending());
+        QCOMPARE(form->ed_epsilon->text(), angleText(form->fig.eps_ein_deg));
+        QVERIFY(WaitForFrame(*form));
+
+        QSignalSpy einChanged(form->ed_epsilon, &QLineEdit::textChanged);
+        const int framesBefore = form->FramesShown();
+        const double interval = 1000.0 / form->screen()->refreshRate();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 40; ++i) {
+            p += QPoint(7, 5);
+            SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier, p);
+            QVERIFY2(area->canvas().image() == ExpectedCanvas(form->fig), qPrintable(QString::number(i)));
+        }
+        const int frames = form->FramesShown() - framesBefore;
+        QVERIFY2(frames <= 1 + clock.elapsed() / interval,
+                 qPrintable(QStringLiteral("%1 frames in %2 ms").arg(frames).arg(clock.elapsed())));
+        QVERIFY(einChanged.count() <= frames);
+        QVERIFY(form->FramePending() || frames > 0);
+
+        if (end == QLatin1String("release")) {
+            SendMouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, p);
+            QVERIFY(!form->FramePending());
+        } else if (end == QLatin1String("clear")) {
+            form->btn_loeschen->click();
+        } else if (end == QLatin1String("tilt")) {
+            form->ScrollBar1->setValue(30);
+        }
+        QVERIFY(WaitForFrame(*form));
+        if (end == QLatin1String("release") || end == QLatin1String("rest")) {
+            QCOMPARE(form->ed_epsilon->text(), angleText(form->fig.eps_ein_deg));
+            QCOMPARE(form->ed_epsilon_->text(), angleText(form->fig.eps_aus_deg));
+        } else {
+            // The drag's last frame does not come back over the cleared fields.
+            QVERIFY(form->ed_epsilon->text().isEmpty());
+            QVERIFY(form->ed_epsilon_->text().isEmpty());
+            QVERIFY(area->canvas().image() == CleanCanvas(form->fig));
+        }
+        const QImage shown = ShownWindow(form.get());
+        RepaintEverything(form.get());
+        QVERIFY2(shown == ShownWindow(form.get()), "the window does not show the drag's end");
     }
 
     // The drawing area's copy of changed rows must put exactly what

@@ -131,6 +131,7 @@ private slots:
         Drag(1000, 800, Qt::LeftButton);
         QCOMPARE(form->fig.ein_B_alt, (TPoint{1000, 800}));
         VerifyCanvasMatchesState();
+        QVERIFY(WaitForFrame(*form));
         QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_ein_deg)));
         // A move with no button held changes nothing.
         Drag(100, 100, Qt::NoButton);

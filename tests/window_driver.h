@@ -126,6 +126,15 @@ inline void PasteThroughContextMenu(QLineEdit* field, const QString& text)
             action->trigger();
 }
 
+// Waits until the window has shown what the pointer changed (a drag is
+// shown once per frame of the screen), then lets it paint.
+inline bool WaitForFrame(const TFormBrechung& form)
+{
+    const bool shown = QTest::qWaitFor([&] { return !form.FramePending(); }, 5000);
+    QCoreApplication::processEvents();
+    return shown;
+}
+
 inline void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
                       Qt::KeyboardModifiers mods, QPoint pos)
 {

@@ -6,6 +6,7 @@
 #include "arcs.h"
 #include "figure.h"
 #include "figure_state.h"
+#include "frame_pacer.h"
 #include "frames.h"
 #include "image_area.h"
 #include "number_text.h"
@@ -54,20 +55,36 @@ long double ParseField(const TEdit* field) { return ParseDecimal(field->text().t
 
 void TFormBrechung::BindHandlers()
 {
+    m_frame = new FramePacer(this, [this] { ShowFrame(); });
+    // A press is on the screen at once; a drag's moves at most once per
+    // frame, and its release shows the last of them at once.
     Image1->OnMouseDown = [this](QMouseEvent* e) {
         const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
         RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
+        m_frame->ShowNow();
     };
     Image1->OnMouseMove = [this](QMouseEvent* e) {
         const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
         RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
     };
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { RunHandler([this] { ScrollBar1Change(); }); });
-    connect(btn_loeschen, &QPushButton::clicked, this, [this] { RunHandler([this] { btn_loeschenClick(); }); });
+    Image1->OnMouseUp = [this](QMouseEvent*) { m_frame->ShowNow(); };
 
-    ed_epsilon->OnEnter = [this] { ed_epsilonEnter(); };
-    ed_epsilon->OnMouseDown = [this] { ed_epsilonMouseDown(); };
-    ed_epsilon->OnKeyDown = [this](int key) { ed_epsilonKeyDown(key); };
+    // Every other input sees and changes what the last drag showed, so
+    // that drag's frame is shown first.
+    auto afterFrame = [this](auto handler) {
+        return [this, handler](auto&&... args) {
+            ShowPendingFrame();
+            (this->*handler)(args...);
+        };
+    };
+    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+            [this, change = afterFrame(&TFormBrechung::ScrollBar1Change)] { RunHandler(change); });
+    connect(btn_loeschen, &QPushButton::clicked, this,
+            [this, click = afterFrame(&TFormBrechung::btn_loeschenClick)] { RunHandler(click); });
+
+    ed_epsilon->OnEnter = afterFrame(&TFormBrechung::ed_epsilonEnter);
+    ed_epsilon->OnMouseDown = afterFrame(&TFormBrechung::ed_epsilonMouseDown);
+    ed_epsilon->OnKeyDown = afterFrame(&TFormBrechung::ed_epsilonKeyDown);
     ed_epsilon->OnKeyPress = [this](QChar& key) { ed_epsilonKeyPress(key); };
     ed_n_oben->OnEnter = [this] { ed_n_obenEnter(); };
     ed_n_oben->OnExit = [this] { ed_n_obenExit(); };
@@ -78,11 +95,41 @@ void TFormBrechung::BindHandlers()
     ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
 }
 
+bool TFormBrechung::FramePending() const { return m_frame->Pending(); }
+int TFormBrechung::FramesShown() const { return m_frame->FramesShown(); }
+
 // One repaint request for all strokes of a figure, asked for at once.
 void TFormBrechung::DrawComputedFigure()
 {
     const ImageArea::Batch batch(*Image1);
     Zeichne_Figur(fig, Image1->canvas());
+}
+
+// The canvas follows every pointer event exactly; the screen and the
+// angle fields follow once per frame.
+void TFormBrechung::DrawPointerFigure()
+{
+    {
+        const ImageArea::Batch batch(*Image1, ImageArea::Batch::Held);
+        Zeichne_Figur(fig, Image1->canvas());
+    }
+    m_anglesToShow = std::make_pair(fig.eps_ein_deg, fig.eps_aus_deg);
+    m_frame->Request();
+}
+
+void TFormBrechung::ShowFrame()
+{
+    Image1->ShowHeldChanges();
+    if (const auto angles = std::exchange(m_anglesToShow, std::nullopt)) {
+        ShowAngle(ed_epsilon, angles->first);
+        ShowAngle(ed_epsilon_, angles->second);
+    }
+}
+
+void TFormBrechung::ShowPendingFrame()
+{
+    if (m_frame)
+        m_frame->ShowNow();
 }
 
 void TFormBrechung::ClearFigure()
@@ -100,9 +147,7 @@ void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std:
     // error leaves the canvas, the flags and the fields as they were.
     BerechneStrahlAusPixel(fig);
     Berechne_Winkel(fig);
-    DrawComputedFigure();
-    ShowAngle(ed_epsilon, fig.eps_ein_deg);
-    ShowAngle(ed_epsilon_, fig.eps_aus_deg);
+    DrawPointerFigure();
 }
 
 void TFormBrechung::Image1MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, std::int32_t X,

@@ -91,8 +91,20 @@ QPointF ImageArea::ExactPosition(const QMouseEvent& event) const
 
 ImageArea::Batch::~Batch()
 {
-    if (--m_area.m_batchDepth == 0 && m_area.m_changedInBatch)
+    if (--m_area.m_batchDepth > 0 || !m_area.m_changedInBatch)
+        return;
+    if (m_when == Held) {
+        m_area.m_changedInBatch = false;
+        m_area.m_changesHeld = true;
+    } else {
         m_area.RepaintChanged();
+    }
+}
+
+void ImageArea::ShowHeldChanges()
+{
+    if (m_changesHeld)
+        RepaintChanged();
 }
 
 void ImageArea::CanvasChanged()
@@ -129,6 +141,7 @@ void ImageArea::RepaintChanged()
 {
     m_repaintPending = false;
     m_changedInBatch = false;
+    m_changesHeld = false;
     if (!m_canvas)
         return;
     // The new spans, gathered per band of rows; a stroke's consecutive rows
@@ -307,4 +320,10 @@ void ImageArea::mouseMoveEvent(QMouseEvent* event)
 {
     if (OnMouseMove)
         OnMouseMove(event);
+}
+
+void ImageArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event);
 }

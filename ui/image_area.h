@@ -40,17 +40,22 @@ public:
     QPointF ExactPosition(const QMouseEvent& event) const;
 
     // Gathers the strokes made while it lives into one repaint request,
-    // asked for when it ends, instead of a request queued for later.
+    // asked for when it ends, instead of a request queued for later; or,
+    // when held, kept until ShowHeldChanges() (the next frame).
     class Batch {
     public:
-        explicit Batch(ImageArea& area) : m_area(area) { ++m_area.m_batchDepth; }
+        enum Timing { Now, Held };
+        explicit Batch(ImageArea& area, Timing when = Now) : m_area(area), m_when(when) { ++m_area.m_batchDepth; }
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
     private:
         ImageArea& m_area;
+        Timing m_when;
     };
+    // Asks for the repaint of held strokes.
+    void ShowHeldChanges();
 
     // Whether the last repaint copied the picture's rows straight into the
     // target (for tests), and a switch for all areas (tests compare both).
@@ -59,11 +64,13 @@ public:
 
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseMove;
+    std::function<void(QMouseEvent*)> OnMouseUp;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     bool CopyIntoTarget(QPainter& painter, const QRegion& dirty);
@@ -86,6 +93,7 @@ private:
     bool m_copiedIntoTarget = false;
     int m_batchDepth = 0;
     bool m_changedInBatch = false;
+    bool m_changesHeld = false;
     // Per band of rows, its disjoint column ranges; reused between repaints.
     std::vector<std::vector<std::pair<int, int>>> m_changedBands;
     std::vector<QRect> m_changedRects;

@@ -413,6 +413,7 @@ void TFormBrechung::FollowDrawingArea()
 // their texts; only its pixels are new.
 void TFormBrechung::LayOutFigureAnew()
 {
+    ShowPendingFrame();
     FigureState& f = fig;
     const std::uint16_t tilt = f.Phi_alt;
     const bool rayShown = f.Licht_sichtbar;

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 class QFrame;
 class QGroupBox;
@@ -13,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
+class FramePacer;
 class ImageArea;
 class TEdit;
 class TScrollBar;
@@ -109,6 +112,11 @@ public:
     void ed_n_untenExit();
     void ed_n_obenEnter();
 
+    // What the pointer changed and the screen has not shown yet (a drag
+    // is shown once per frame), and how often it was shown.
+    bool FramePending() const;
+    int FramesShown() const;
+
     // True once FormShow has measured the drawing area and drawn the figure.
     bool IsShown() const { return m_formShown; }
     // Design pixels (192 per inch) to this screen's pixels.
@@ -135,10 +143,16 @@ private:
     void LayOutFigureAnew();
     void BindHandlers();
     void DrawComputedFigure();
+    void DrawPointerFigure();
+    void ShowFrame();
+    void ShowPendingFrame();
     void ClearFigure();
     void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
     double m_dpi = 96.0;
+    FramePacer* m_frame = nullptr;
+    // The angles of the last pointer figure, until its frame sets them.
+    std::optional<std::pair<double, double>> m_anglesToShow;
     bool m_startRequested = false;
     bool m_formShown = false;
 };
