@@ -6,6 +6,7 @@
 // first painted figure on three desktops.
 #include "tform_brechung.h"
 #include "tscrollbar.h"
+#include "allocation_count.h"
 #include "application.h"
 #include "arcs.h"
 #include "canvas.h"
@@ -16,186 +17,30 @@
 #include "number_text.h"
 #include "qt_rasterop_canvas.h"
 #include "refraction.h"
+#include "display_bench.h"
+#include "drag_stream.h"
+#include "servers.h"
 #include "start_times.h"
 #include "surface.h"
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
-// ---- allocation counter -------------------------------------------------
-
-static std::atomic<bool> countAllocations{false};
-static std::atomic<long> allocations{0};
-
-void* operator new(std::size_t size)
-{
-    if (countAllocations.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace {
 
-constexpr int kWidth = 1359, kHeight = 906, kTilt = 20, kEvents = 10000;
-using Clock = std::chrono::steady_clock;
-
-struct Figure {
-    TPoint ein, aus;
-    TArc arc, arcAus;
-    double eps_ein_deg = 0, eps_aus_deg = 0;
-};
-
-struct Stats {
-    double median = 0, low = 0, high = 0;  // per event, microseconds
-};
-
-Stats Summarise(std::vector<double> perEvent)
-{
-    std::sort(perEvent.begin(), perEvent.end());
-    return {perEvent[perEvent.size() / 2], perEvent.front(), perEvent.back()};
-}
-
-// Per event of one pass, microseconds; the vector state cleared first, as
-// the program does before every event.
-template <typename Pass>
-double TimeOnce(int events, Pass pass)
-{
-    ClearUpperVectorHalves();
-    const auto t0 = Clock::now();
-    pass();
-    const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
-    return d.count() / events;
-}
-
-// Times `runs` passes over the stream; each pass gives its mean per event.
-template <typename Pass>
-Stats Time(int runs, int events, Pass pass)
-{
-    std::vector<double> perEvent;
-    for (int r = 0; r < runs; ++r)
-        perEvent.push_back(TimeOnce(events, pass));
-    return Summarise(perEvent);
-}
-
-std::vector<TPoint> DragStream()
-{
-    std::mt19937 random(20261215);
-    std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1);
-    std::vector<TPoint> points(kEvents);
-    for (TPoint& p : points)
-        p = TPoint{x(random), y(random)};
-    return points;
-}
-
-void SetupModel(FigureState& fig)
-{
-    fig = FigureState{};
-    DeriveExtents(fig, kWidth, kHeight);
-    fig.phi_rad = TiltToRad(kTilt);
-    fig.n1 = 1.0;
-    fig.n2 = 1.5;
-}
-
-void ComputeFigure(FigureState& fig, const TPoint& p)
-{
-    fig.ein_B = p;
-    BerechneStrahlAusPixel(fig);
-    Berechne_Winkel(fig);
-}
-
-Figure Remember(const FigureState& fig)
-{
-    return Figure{fig.ein_B, fig.aus_B, fig.Bogen, fig.Bogen_aus, fig.eps_ein_deg, fig.eps_aus_deg};
-}
-
-// A record to stroke a stream of figures with: the figure's point of
-// incidence, and `drawn` as the figure on the canvas (none if null).
-FigureState StrokeRecord(const FigureState& fig, const Figure* drawn)
-{
-    FigureState strokes = fig;
-    strokes.Licht_sichtbar = false;
-    strokes.winkelfirst = !drawn;
-    if (drawn) {
-        strokes.Licht_sichtbar = true;
-        strokes.ein_B_alt = drawn->ein;
-        strokes.aus_B_alt = drawn->aus;
-        strokes.Bogen_alt = drawn->arc;
-        strokes.Bogen_alt_aus = drawn->arcAus;
-    }
-    return strokes;
-}
-
-// The strokes of one drag event, the window's own: erase the figure on the
-// canvas (rays and arcs), draw the new one.
-template <typename C>
-void StrokeEvent(FigureState& strokes, C& c, const Figure& now)
-{
-    strokes.ein_B = now.ein;
-    strokes.aus_B = now.aus;
-    strokes.Bogen = now.arc;
-    strokes.Bogen_aus = now.arcAus;
-    Zeichne_Figur(strokes, c);
-}
-
-template <typename C>
-void StrokeStream(const FigureState& fig, C& c, const std::vector<Figure>& figures)
-{
-    FigureState strokes = StrokeRecord(fig, &figures[0]);
-    for (std::size_t i = 1; i < figures.size(); ++i)
-        StrokeEvent(strokes, c, figures[i]);
-}
-
-struct Span {
-    int y, from, to;
-};
-
-// The pixels one event changes, as row spans of the difference.
-std::vector<std::vector<Span>> ChangedSpans(const FigureState& fig, const std::vector<Figure>& figures, int events)
-{
-    Canvas c(kWidth, kHeight);
-    SetzeInvertierStift(c);
-    FigureState strokes = StrokeRecord(fig, nullptr);  // nothing old on a blank picture: only draws
-    StrokeEvent(strokes, c, figures[0]);
-    std::vector<std::vector<Span>> spans;
-    for (int i = 1; i <= events; ++i) {
-        const QImage before = c.image().copy();
-        StrokeEvent(strokes, c, figures[i]);
-        std::vector<Span> changed;
-        for (int y = 0; y < kHeight; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(c.image().constScanLine(y));
-            for (int x = 0; x < kWidth;) {
-                if (a[x] == b[x]) {
-                    ++x;
-                    continue;
-                }
-                const int from = x;
-                while (x < kWidth && a[x] != b[x])
-                    ++x;
-                changed.push_back({y, from, x - 1});
-            }
-        }
-        spans.push_back(std::move(changed));
-    }
-    return spans;
-}
+constexpr int kWidth = 1359, kHeight = 906;
 
 // The real window on the offscreen screen, at the bench's tilt, dragged to
 // one position after another; each move is painted before the next.
@@ -263,6 +108,24 @@ void StartRows(const char* name, const std::vector<StartTime>& starts)
     row("  first paint", &StartTime::firstPaint);
 }
 
+// Runs "bench display" on an X server with openbox started for it; its
+// table goes to this one's standard output.
+void RunOnDisplayServer(const char* self)
+{
+    const Servers servers(StartDesktop::Openbox);
+    if (!servers.ready()) {
+        std::printf("no X server with openbox could be started; the drag on the display path is left out\n");
+        return;
+    }
+    QProcess bench;
+    bench.setProcessEnvironment(servers.appEnvironment());
+    bench.setProcessChannelMode(QProcess::ForwardedChannels);
+    bench.start(QString::fromLocal8Bit(self),
+                {QStringLiteral("display"), QString::number(servers.xServerPid())});
+    bench.waitForFinished(-1);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -279,15 +142,28 @@ int main(int argc, char** argv)
         f.close();
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     }
+    // "bench display PID" runs the drag on the X server it is given (the
+    // server's process PID); plain "bench" starts one and runs that first,
+    // "bench server" only that.
+    const bool display = argc > 1 && QByteArray(argv[1]) == "display";
+    if (argc == 1 || (argc == 2 && QByteArray(argv[1]) == "server"))
+        RunOnDisplayServer(argv[0]);
+    if (argc == 2 && QByteArray(argv[1]) == "server")
+        return 0;
     Application app(argc, argv);
     app.ApplyVisualStyle();  // the window paints as the program does
+    if (display) {
+        std::setlocale(LC_NUMERIC, "C");
+        RunDisplayBench(argc > 2 ? QByteArray(argv[2]).toLongLong() : 0);
+        return 0;
+    }
     // Qt adopts the environment's locale; the figures are printed with a
     // decimal point whatever it is.
     std::setlocale(LC_NUMERIC, "C");
     // "bench event" runs only the pointer-move row, for profiling it.
     if (argc > 1 && QByteArray(argv[1]) == "event") {
-        SetupModel(fig);
-        Row("event", EventThroughWindow(DragStream(), 5));
+        SetupModel(fig, kWidth, kHeight);
+        Row("event", EventThroughWindow(DragStream(kWidth, kHeight), 5));
         return 0;
     }
     // "bench start [PROBE]" runs only the start rows (of another build's
@@ -300,10 +176,10 @@ int main(int argc, char** argv)
         return 0;
     }
     const int runs = 15;
-    const std::vector<TPoint> stream = DragStream();
+    const std::vector<TPoint> stream = DragStream(kWidth, kHeight);
     // "bench canvas" runs only the strokes of the stream, for profiling them.
     if (argc > 1 && QByteArray(argv[1]) == "canvas") {
-        SetupModel(fig);
+        SetupModel(fig, kWidth, kHeight);
         std::vector<Figure> figures;
         for (const TPoint& p : stream) {
             ComputeFigure(fig, p);
@@ -315,7 +191,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    SetupModel(fig);
+    SetupModel(fig, kWidth, kHeight);
     const Stats model = Time(runs, kEvents, [&] {
         for (const TPoint& p : stream)
             ComputeFigure(fig, p);
@@ -383,7 +259,7 @@ int main(int argc, char** argv)
 
     // The event and its floor pass by pass in turn, so that both see the
     // machine alike (its speed wanders by a third over seconds).
-    SetupModel(fig);
+    SetupModel(fig, kWidth, kHeight);
     DragWindow window;
     window.MoveTo(stream[0]);
     std::vector<double> eventTimes, pixelTimes, spanTimes, textTimes;
@@ -400,18 +276,17 @@ int main(int argc, char** argv)
                 texts = Summarise(textTimes);
 
     // Allocations in the model and canvas path of a whole stream.
-    SetupModel(fig);
+    SetupModel(fig, kWidth, kHeight);
     Canvas counted(kWidth, kHeight);
     SetzeInvertierStift(counted);
     FigureState counting = StrokeRecord(fig, &figures.front());
-    allocations = 0;
-    countAllocations = true;
+    CountAllocations(true);
     for (const TPoint& p : stream) {
         ComputeFigure(fig, p);
         StrokeEvent(counting, counted, Remember(fig));
     }
-    countAllocations = false;
-    const double allocsPerEvent = double(allocations.load()) / kEvents;
+    const double allocsPerEvent = double(Allocations()) / kEvents;
+    CountAllocations(false);
 
     const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
     const std::vector<StartTime> startOpenbox = StartTimes(probe, StartDesktop::Openbox, 9);

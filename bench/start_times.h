@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "servers.h"
+
 #include <QString>
 
 #include <vector>
 
-// Where the program is started: Xvfb with openbox, Xvfb alone, or weston's
-// desktop shell (nested in Xvfb) with the program on Wayland.
-enum class StartDesktop { Openbox, NoWindowManager, Weston };
 
 // Where one start's milliseconds went, from starting the program to its
 // first painted figure.

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "servers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+Servers::Servers(StartDesktop desktop)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        return;
+    QProcess* xvfb = Spawn(QStringLiteral("Xvfb"),
+                           {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"),
+                            QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")},
+                           QProcessEnvironment::systemEnvironment());
+    if (!WaitFor([&] { return xvfb->waitForReadyRead(50) || xvfb->canReadLine(); }))
+        return;
+    m_xServerPid = xvfb->processId();
+    const QString display = QLatin1Char(':') + QString::fromLatin1(xvfb->readLine()).trimmed();
+    QProcessEnvironment x = QProcessEnvironment::systemEnvironment();
+    x.insert(QStringLiteral("DISPLAY"), display);
+    m_app = x;
+    m_app.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    m_app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (desktop == StartDesktop::Openbox) {
+        Spawn(QStringLiteral("openbox"), {}, x);
+        m_ready = WaitFor([&] {
+            QProcess xprop;
+            xprop.setProcessEnvironment(x);
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            xprop.waitForFinished();
+            return xprop.readAllStandardOutput().contains("window id");
+        });
+    } else if (desktop == StartDesktop::Weston) {
+        x.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        Spawn(QStringLiteral("weston"),
+              {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--shell=desktop-shell.so"),
+               QStringLiteral("--width=1920"), QStringLiteral("--height=1080"), QStringLiteral("--socket=lb-bench")},
+              x);
+        m_ready = WaitFor([&] { return QFile::exists(QDir(m_runtime.path()).filePath(QStringLiteral("lb-bench"))); });
+        m_app.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_app.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lb-bench"));
+        m_app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        QThread::msleep(1000);  // the shell's panel and background come up
+    } else {
+        m_ready = true;
+    }
+}
+
+Servers::~Servers()
+{
+    for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
+        (*it)->terminate();
+        if (!(*it)->waitForFinished(3000))
+            (*it)->kill();
+    }
+}
+
+QProcess* Servers::Spawn(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    m_processes.push_back(std::make_unique<QProcess>());
+    QProcess* p = m_processes.back().get();
+    p->setProcessEnvironment(env);
+    p->start(program, args);
+    p->waitForStarted();
+    return p;
+}
