@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -141,8 +142,12 @@ public:
         update(m_dirty);
         m_dirty = QRegion();
     }
+    std::function<void()> OnPress, OnMove, OnRelease;
 
 protected:
+    void mousePressEvent(QMouseEvent*) override { OnPress(); }
+    void mouseMoveEvent(QMouseEvent*) override { OnMove(); }
+    void mouseReleaseEvent(QMouseEvent*) override { OnRelease(); }
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -216,20 +221,36 @@ public:
         for (const auto& event : spans)
             m_regions.push_back(BandedRegion(event) & QRect(QPoint(), program.Image1->DeviceSize()));
         m_pacer = new FramePacer(&m_window, [this] { ShowFrame(); });
+        m_area->OnPress = [this] {
+            OnMove();
+            m_pacer->ShowNow();
+        };
+        m_area->OnMove = [this] { OnMove(); };
+        m_area->OnRelease = [this] { m_pacer->ShowNow(); };
         m_window.showMaximized();
     }
     QWidget& window() override { return m_window; }
+    // Delivered as the program's events are, through the application.
     void Event(std::size_t i) override
     {
         m_last = i % m_spans.size();
-        m_area->Invert(m_spans[m_last], m_regions[m_last]);
-        m_pacer->Request();
-        if (i == 0)
-            m_pacer->ShowNow();
+        const QPointF at(m_last % 100, m_last / 100);
+        QMouseEvent e(i == 0 ? QEvent::MouseButtonPress : QEvent::MouseMove, at, m_area->mapToGlobal(at),
+                      i == 0 ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_area, &e);
     }
-    void Release() override { m_pacer->ShowNow(); }
+    void Release() override
+    {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_area, &e);
+    }
 
 private:
+    void OnMove()
+    {
+        m_area->Invert(m_spans[m_last], m_regions[m_last]);
+        m_pacer->Request();
+    }
     void ShowFrame()
     {
         m_area->ShowChanged();
@@ -247,10 +268,12 @@ private:
     std::size_t m_last = 0;
 };
 
-void Bring(DragTarget& shown, DragTarget& hidden)
+// Both windows stay mapped (an unmapped window loses its backing store,
+// and the next pass would pay for a new one); the one measured is on top.
+void Bring(DragTarget& shown)
 {
-    hidden.window().hide();
-    shown.window().show();
+    shown.window().raise();
+    shown.window().activateWindow();
     WaitUntilExposed(shown.window());
 }
 
@@ -344,32 +367,38 @@ void RunDisplayBench(qint64 xServerPid)
     std::vector<Drag> oursDrag, floorDrag;
     std::vector<double> burstRatio, dragRatio;
     for (DragTarget* t : {static_cast<DragTarget*>(&ours), static_cast<DragTarget*>(&floor)}) {
-        Bring(*t, t == &ours ? static_cast<DragTarget&>(floor) : ours);
+        Bring(*t);
         BackToBack(*t);
     }
     for (int r = 0; r < kRounds; ++r) {
-        Bring(ours, floor);
+        Bring(ours);
         oursBurst.push_back(BackToBack(ours));
-        Bring(floor, ours);
+        Bring(floor);
         floorBurst.push_back(BackToBack(floor));
         burstRatio.push_back(oursBurst.back().cpuUs / floorBurst.back().cpuUs);
     }
     for (int r = 0; r < kRounds / 2 + 1; ++r) {
-        Bring(ours, floor);
+        Bring(ours);
         oursDrag.push_back(AtThousandHertz(ours, xServerPid));
-        Bring(floor, ours);
+        Bring(floor);
         floorDrag.push_back(AtThousandHertz(floor, xServerPid));
         dragRatio.push_back((oursDrag.back().processMsPerS + oursDrag.back().serverMsPerS) /
                             (floorDrag.back().processMsPerS + floorDrag.back().serverMsPerS));
     }
     // Heap allocations of a steady drag: a whole back-to-back pass, event
-    // loop, repaints and flushes included.
-    Bring(ours, floor);
-    BackToBack(ours);
-    CountAllocations(true);
-    BackToBack(ours);
-    const long allocations = Allocations();
-    CountAllocations(false);
+    // loop, repaints and flushes included. Making and delivering a mouse
+    // event allocates in Qt itself (its event point), so the floor's count,
+    // whose events are made and delivered alike, says what is Qt's.
+    auto countPass = [&](DragTarget& shown) {
+        Bring(shown);
+        BackToBack(shown);
+        CountAllocations(true);
+        BackToBack(shown);
+        const long n = Allocations();
+        CountAllocations(false);
+        return double(n) / (kBurstEvents + 1);
+    };
+    const double allocations = countPass(ours), floorAllocations = countPass(floor);
 
     std::printf("\nDrag on the X server: Xvfb 1920 x 1080 with openbox, Qt's xcb platform, the window maximised,\n"
                 "drawing area %d x %d, tilt %d; %d events back to back per pass, 1000 Hz drags of %d ms;\n"
@@ -385,9 +414,10 @@ void RunDisplayBench(qint64 xServerPid)
     Row("  X server CPU", Of(oursDrag, [](const Drag& d) { return d.serverMsPerS; }), "ms/s");
     Row("1000 Hz floor, process CPU", Of(floorDrag, [](const Drag& d) { return d.processMsPerS; }), "ms/s");
     Row("  X server CPU", Of(floorDrag, [](const Drag& d) { return d.serverMsPerS; }), "ms/s");
-    if (allocations >= 0)
-        std::printf("| %-34s | %16.3f | %24s |\n", "allocations per steady drag event",
-                    double(allocations) / (kBurstEvents + 1), "");
+    if (allocations >= 0) {
+        std::printf("| %-34s | %16.3f | %24s |\n", "allocations per steady drag event", allocations, "");
+        std::printf("| %-34s | %16.3f | %24s |\n", "  the floor's", floorAllocations, "");
+    }
     const Stats burst = Summarise(burstRatio), drag = Summarise(dragRatio);
     std::printf("\nevent / event floor (main-thread CPU) = %.2f (%.2f .. %.2f), "
                 "1000 Hz drag / floor (process and server CPU) = %.2f (%.2f .. %.2f)\n",
