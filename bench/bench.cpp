@@ -91,11 +91,11 @@ void StartRows(const char* name, const std::vector<StartTime>& starts)
         std::printf("| %-22s | %13s | %24s |\n", name, "n/a", "");
         return;
     }
-    auto row = [&](const char* label, double StartTime::*phase) {
-        std::vector<double> ms;
+    auto row = [&](const char* label, double StartTime::*phase, const char* unit = "ms") {
+        std::vector<double> values;
         for (const StartTime& s : starts)
-            ms.push_back(s.*phase);
-        Row(label, Summarise(ms), "ms");
+            values.push_back(s.*phase);
+        Row(label, Summarise(values), unit);
     };
     std::vector<double> totals;
     for (const StartTime& s : starts)
@@ -106,6 +106,37 @@ void StartRows(const char* name, const std::vector<StartTime>& starts)
     row("  window building", &StartTime::window);
     row("  maximise", &StartTime::maximise);
     row("  first paint", &StartTime::firstPaint);
+    row("  peak memory", &StartTime::peakMemoryMb, "MB");
+}
+
+// The program's start beside the minimal Qt Widgets program's, started in
+// turn on the same Xvfb with openbox; ratios are medians of per-round ones.
+void StartComparison(const std::vector<std::pair<StartTime, StartTime>>& rounds)
+{
+    if (rounds.empty()) {
+        std::printf("\nstart comparison: no X server with openbox could be started\n");
+        return;
+    }
+    std::vector<StartTime> ours, minimal;
+    std::vector<double> timeRatios, memoryRatios;
+    for (const auto& [a, b] : rounds) {
+        ours.push_back(a);
+        minimal.push_back(b);
+        timeRatios.push_back(a.total() / b.total());
+        memoryRatios.push_back(a.peakMemoryMb / b.peakMemoryMb);
+    }
+    std::printf("\nStart to the first paint on Xvfb with openbox, the program and a minimal Qt Widgets program\n"
+                "(a maximised QMainWindow with a QLabel and a QLineEdit) started in turn, %zu rounds\n\n",
+                rounds.size());
+    std::printf("| %-22s | %13s | %24s |\n", "what", "median", "spread (min .. max)");
+    std::printf("|------------------------|---------------|--------------------------|\n");
+    StartRows("start, program", ours);
+    StartRows("start, minimal Qt", minimal);
+    const Stats time = Summarise(timeRatios), memory = Summarise(memoryRatios);
+    std::printf("\nprogram / minimal Qt program: start %.2f (%.2f .. %.2f), peak memory %.2f (%.2f .. %.2f); "
+                "wake-ups in 10 s of idling: program %ld, minimal %ld\n",
+                time.median, time.low, time.high, memory.median, memory.low, memory.high, ours.back().idleWakeups,
+                minimal.back().idleWakeups);
 }
 
 // Runs "bench display" on an X server with openbox started for it; its
@@ -170,7 +201,8 @@ int main(int argc, char** argv)
     // probe, to compare two builds).
     if (argc > 1 && QByteArray(argv[1]) == "start") {
         const QString probe = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LICHTBRECHUNG_START_PROBE);
-        StartRows("start, openbox", StartTimes(probe, StartDesktop::Openbox, 9));
+        StartComparison(StartTimesInTurn(probe, QStringLiteral(LICHTBRECHUNG_MINIMAL_PROBE), StartDesktop::Openbox,
+                                         11, 10000));
         StartRows("start, no window mgr", StartTimes(probe, StartDesktop::NoWindowManager, 9));
         StartRows("start, weston", StartTimes(probe, StartDesktop::Weston, 9));
         return 0;
@@ -208,27 +240,58 @@ int main(int argc, char** argv)
     SetzeInvertierStift(canvas);
     const Stats strokes = Time(runs, kEvents - 1, [&] { StrokeStream(fig, canvas, figures); });
 
+    // The same strokes through QPainter's raster-op path, one painter per
+    // event. Qt hands raster-op spans to worker threads, so its CPU is taken
+    // over all threads; the program's canvas runs on the main thread alone.
     QtRasterOpCanvas reference(kWidth, kHeight);
-    const Stats rasterOp = Time(3, kEvents - 1, [&] { StrokeStream(fig, reference, figures); });
+    std::vector<double> rasterWall, rasterCpu, cpuRatios;
+    for (int r = 0; r < 3; ++r) {
+        const double c0 = ProcessCpuUs();
+        rasterWall.push_back(TimeOnce(kEvents - 1, [&] {
+            FigureState record = StrokeRecord(fig, &figures[0]);
+            for (std::size_t i = 1; i < figures.size(); ++i) {
+                reference.BeginEvent();
+                StrokeEvent(record, reference, figures[i]);
+                reference.EndEvent();
+            }
+        }));
+        const double c1 = ProcessCpuUs();
+        rasterCpu.push_back((c1 - c0) / (kEvents - 1));
+        StrokeStream(fig, canvas, figures);
+        cpuRatios.push_back(rasterCpu.back() / ((ProcessCpuUs() - c1) / (kEvents - 1)));
+    }
+    const Stats rasterOp = Summarise(rasterWall), rasterOpCpu = Summarise(rasterCpu);
+    const double cpuRatio = Summarise(cpuRatios).median;
+    // Where Qt's pixels differ from the canvas's: single figures drawn on
+    // blank pictures both ways.
+    long differing = 0, drawn = 0;
+    for (std::size_t i = 1; i <= 20; ++i) {
+        Canvas mine(kWidth, kHeight);
+        SetzeInvertierStift(mine);
+        QtRasterOpCanvas qt(kWidth, kHeight);
+        FigureState forMine = StrokeRecord(fig, nullptr), forQt = StrokeRecord(fig, nullptr);
+        StrokeEvent(forMine, mine, figures[i * 97]);
+        qt.BeginEvent();
+        StrokeEvent(forQt, qt, figures[i * 97]);
+        qt.EndEvent();
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(mine.image().constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(qt.image().constScanLine(y));
+            for (int x = 0; x < kWidth; ++x) {
+                drawn += a[x] != 0xFFFFFFFFu || b[x] != 0xFFFFFFFFu;
+                differing += a[x] != b[x];
+            }
+        }
+    }
 
-    // The event and the work it cannot avoid, for the first 1000 events of
-    // the stream: the changed pixels inverted, the changed spans copied to
-    // a window-sized image (the backing store), the two angle texts drawn
-    // once each (background and glyphs) in the fields' font and size.
+    // The canvas and its floor (a plain loop inverting exactly the pixels
+    // each event changes) over the first 1000 events, pass by pass in turn,
+    // so that both see the machine alike (its speed wanders by a third
+    // over seconds).
     const int floorEvents = 1000;
     const auto spans = ChangedSpans(fig, figures, floorEvents);
     QImage plain(kWidth, kHeight, QImage::Format_RGB32);
     plain.fill(Qt::white);
-    QImage backing(kWidth + 300, kHeight + 69, QImage::Format_ARGB32_Premultiplied);
-    backing.fill(Qt::white);
-    QImage fieldPixels(145, 31, QImage::Format_ARGB32_Premultiplied);
-    QFont fieldFont;
-    fieldFont.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
-    fieldFont.setPixelSize(16);
-    std::vector<std::pair<QString, QString>> angleTexts;
-    for (int i = 1; i <= floorEvents; ++i)
-        angleTexts.emplace_back(QString::fromStdString(FormatGeneral(figures[i].eps_ein_deg)),
-                                QString::fromStdString(FormatGeneral(figures[i].eps_aus_deg)));
     auto invertPixels = [&] {
         for (const auto& event : spans)
             for (const Span& s : event) {
@@ -237,43 +300,15 @@ int main(int argc, char** argv)
                     row[x] ^= 0x00FFFFFFu;
             }
     };
-    auto copySpans = [&] {
-        for (const auto& event : spans)
-            for (const Span& s : event) {
-                const auto* from = reinterpret_cast<const QRgb*>(plain.constScanLine(s.y));
-                auto* to = reinterpret_cast<QRgb*>(backing.scanLine(s.y + 50));
-                std::copy(from + s.from, from + s.to + 1, to + s.from);
-            }
-    };
-    auto drawTexts = [&] {
-        QPainter painter(&fieldPixels);
-        painter.setFont(fieldFont);
-        for (const auto& [ein, aus] : angleTexts)
-            for (const QString* text : {&ein, &aus}) {
-                painter.fillRect(fieldPixels.rect(), Qt::white);
-                painter.drawText(QPoint(3, 21), *text);
-            }
-    };
-    // The strokes' floor, measured alone like the strokes themselves.
-    const Stats floor = Time(runs, floorEvents, invertPixels);
-
-    // The event and its floor pass by pass in turn, so that both see the
-    // machine alike (its speed wanders by a third over seconds).
-    SetupModel(fig, kWidth, kHeight);
-    DragWindow window;
-    window.MoveTo(stream[0]);
-    std::vector<double> eventTimes, pixelTimes, spanTimes, textTimes;
+    const std::vector<Figure> first(figures.begin(), figures.begin() + floorEvents + 1);
+    std::vector<double> canvasTimes, floorTimes, floorRatios;
     for (int r = 0; r < runs; ++r) {
-        eventTimes.push_back(TimeOnce(floorEvents, [&] {
-            for (int i = 1; i <= floorEvents; ++i)
-                window.MoveTo(stream[i]);
-        }));
-        pixelTimes.push_back(TimeOnce(floorEvents, invertPixels));
-        spanTimes.push_back(TimeOnce(floorEvents, copySpans));
-        textTimes.push_back(TimeOnce(floorEvents, drawTexts));
+        canvasTimes.push_back(TimeOnce(floorEvents, [&] { StrokeStream(fig, canvas, first); }));
+        floorTimes.push_back(TimeOnce(floorEvents, invertPixels));
+        floorRatios.push_back(canvasTimes.back() / floorTimes.back());
     }
-    const Stats event = Summarise(eventTimes), changed = Summarise(pixelTimes), copied = Summarise(spanTimes),
-                texts = Summarise(textTimes);
+    const Stats canvasFirst = Summarise(canvasTimes), floor = Summarise(floorTimes),
+                canvasOverFloor = Summarise(floorRatios);
 
     // Allocations in the model and canvas path of a whole stream.
     SetupModel(fig, kWidth, kHeight);
@@ -289,31 +324,29 @@ int main(int argc, char** argv)
     CountAllocations(false);
 
     const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
-    const std::vector<StartTime> startOpenbox = StartTimes(probe, StartDesktop::Openbox, 9);
+    const auto startInTurn = StartTimesInTurn(probe, QStringLiteral(LICHTBRECHUNG_MINIMAL_PROBE),
+                                              StartDesktop::Openbox, 11, 10000);
     const std::vector<StartTime> startBare = StartTimes(probe, StartDesktop::NoWindowManager, 9);
     const std::vector<StartTime> startWeston = StartTimes(probe, StartDesktop::Weston, 9);
 
-    std::printf("\nDrag benchmark: %d x %d drawing area, tilt %d, %d pointer positions over both media\n"
-                "(event and event floor: the first %d of them, measured pass by pass in turn)\n\n",
-                kWidth, kHeight, kTilt, kEvents, floorEvents);
+    std::printf("\nOffscreen platform (no window system; the drag through the window is measured on the X server\n"
+                "above): %d x %d picture, tilt %d, %d pointer positions over both media\n\n",
+                kWidth, kHeight, kTilt, kEvents);
     std::printf("| %-22s | %13s | %24s |\n", "what (per event)", "median", "spread (min .. max)");
     std::printf("|------------------------|---------------|--------------------------|\n");
     Row("model", model);
     Row("canvas", strokes);
     Row("canvas, Qt raster-op", rasterOp);
-    Row("floor", floor);
-    Row("event", event);
-    const Stats eventFloor{changed.median + copied.median + texts.median, changed.low + copied.low + texts.low,
-                           changed.high + copied.high + texts.high};
-    Row("event floor", eventFloor);
-    Row("  changed pixels", changed);
-    Row("  spans to window", copied);
-    Row("  two angle texts", texts);
+    Row("  CPU, all its threads", rasterOpCpu);
+    Row("canvas, first 1000", canvasFirst);
+    Row("floor, first 1000", floor);
     std::printf("| %-22s | %13.3f | %24s |\n", "allocations", allocsPerEvent, "");
-    StartRows("start, openbox", startOpenbox);
     StartRows("start, no window mgr", startBare);
     StartRows("start, weston", startWeston);
-    std::printf("\nevent / event floor = %.2f, canvas / floor = %.2f, Qt raster-op / canvas = %.1f\n",
-                event.median / eventFloor.median, strokes.median / floor.median, rasterOp.median / strokes.median);
+    std::printf("\ncanvas / floor = %.2f (%.2f .. %.2f, pass by pass); Qt raster-op / canvas = %.1f (wall), %.1f "
+                "(CPU of all threads, pass by pass); %.0f %% of the pixels either drew differ between the two\n",
+                canvasOverFloor.median, canvasOverFloor.low, canvasOverFloor.high, rasterOp.median / strokes.median,
+                cpuRatio, 100.0 * double(differing) / double(std::max(drawn, 1L)));
+    StartComparison(startInTurn);
     return 0;
 }

@@ -35,20 +35,6 @@ constexpr int kBurstEvents = 1000;   // events of a back-to-back pass
 constexpr int kDragMs = 2000;         // length of a 1000 Hz pass
 constexpr int kRounds = 7;            // passes of each kind, in turn
 
-double ThreadCpuUs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
-}
-
-double ProcessCpuUs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-}
-
 // The server's user and system time, from /proc.
 double ServerCpuUs(qint64 pid)
 {

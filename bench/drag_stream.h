@@ -15,6 +15,9 @@
 
 #include <QImage>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -167,3 +170,17 @@ inline std::vector<std::vector<Span>> ChangedSpans(const FigureState& fig, const
     return spans;
 }
 
+// CPU time of the calling thread, and of the whole process (all threads).
+inline double ThreadCpuUs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+inline double ProcessCpuUs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}

@@ -18,6 +18,14 @@ public:
 
     const QImage& image() const { return m_image; }
 
+    // One painter for all strokes of an event, as a program would hold it.
+    void BeginEvent()
+    {
+        m_painter.begin(&m_image);
+        Prepare(m_painter);
+    }
+    void EndEvent() { m_painter.end(); }
+
     void MoveTo(std::int32_t x, std::int32_t y)
     {
         m_x = x;
@@ -33,19 +41,15 @@ public:
         const QRectF area(-5, -5, m_image.width() + 10, m_image.height() + 10);
         if (!Clip(line, area))
             return;
-        QPainter p(&m_image);
-        Prepare(p);
-        p.drawLine(line);
+        m_painter.drawLine(line);
     }
 
     void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3, std::int32_t Y3,
              std::int32_t X4, std::int32_t Y4)
     {
         const QRectF box = QRectF(QPointF(X1, Y1), QPointF(X2, Y2)).normalized();
-        QPainter p(&m_image);
-        Prepare(p);
         if (X3 == X4 && Y3 == Y4) {
-            p.drawEllipse(box);
+            m_painter.drawEllipse(box);
             return;
         }
         const double cx = box.center().x(), cy = box.center().y();
@@ -53,7 +57,7 @@ public:
         int span = Angle16(cx, cy, X4, Y4) - start;
         while (span <= 0)
             span += 360 * 16;
-        p.drawArc(box, start, span);
+        m_painter.drawArc(box, start, span);
     }
 
 private:
@@ -80,5 +84,6 @@ private:
     }
 
     QImage m_image;
+    QPainter m_painter;
     std::int32_t m_x = 0, m_y = 0;
 };

@@ -3,8 +3,11 @@
 
 #include "segment_clip.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -96,10 +99,38 @@ Interval SectorReach(double a, double b, double r, double sx, double sy, double 
 
 }  // namespace
 
-Canvas::Canvas(int width, int height)
-    : m_image(width, height, QImage::Format_RGB32), m_width(m_image.width()), m_height(m_image.height())
+namespace {
+
+// A white picture in memory the kernel may back with 2 MiB pages. A fresh
+// picture of a few MB otherwise faults in page by page on its first fill
+// (some 1,600 faults, about 20 ms of a start on a virtual machine), and
+// a drag's strokes touch a row on most of those pages for every line.
+// The advice is only advice: without huge pages the memory is plain.
+QImage WhitePicture(int width, int height)
 {
-    m_image.fill(Qt::white);
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const qsizetype stride = qsizetype(std::max(width, 0)) * 4;
+    const std::size_t bytes = std::size_t(stride) * std::size_t(std::max(height, 0));
+    void* memory = nullptr;
+    if (bytes >= kHugePage) {
+        // Whole huge pages only: the rest stays in small ones, so the
+        // picture takes no more memory than it needs.
+        memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+        if (memory)
+            madvise(memory, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    }
+    QImage picture = memory ? QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_RGB32,
+                                     [](void* p) { std::free(p); }, memory)
+                            : QImage(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : m_image(WhitePicture(width, height)), m_width(m_image.width()), m_height(m_image.height())
+{
 }
 
 void Canvas::SetPen(QRgb color, int width, PenMode mode)
