@@ -274,8 +274,9 @@ int main(int argc, char** argv)
         qt.BeginEvent();
         StrokeEvent(forQt, qt, figures[i * 97]);
         qt.EndEvent();
+        const QImage mineInColour = mine.image().convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < kHeight; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(mine.image().constScanLine(y));
+            const auto* a = reinterpret_cast<const QRgb*>(mineInColour.constScanLine(y));
             const auto* b = reinterpret_cast<const QRgb*>(qt.image().constScanLine(y));
             for (int x = 0; x < kWidth; ++x) {
                 drawn += a[x] != 0xFFFFFFFFu || b[x] != 0xFFFFFFFFu;
@@ -290,14 +291,14 @@ int main(int argc, char** argv)
     // over seconds).
     const int floorEvents = 1000;
     const auto spans = ChangedSpans(fig, figures, floorEvents);
-    QImage plain(kWidth, kHeight, QImage::Format_RGB32);
+    QImage plain(kWidth, kHeight, QImage::Format_Grayscale8);
     plain.fill(Qt::white);
     auto invertPixels = [&] {
         for (const auto& event : spans)
             for (const Span& s : event) {
-                auto* row = reinterpret_cast<QRgb*>(plain.scanLine(s.y));
+                uchar* row = plain.scanLine(s.y);
                 for (int x = s.from; x <= s.to; ++x)
-                    row[x] ^= 0x00FFFFFFu;
+                    row[x] ^= 0xFFu;
             }
     };
     const std::vector<Figure> first(figures.begin(), figures.begin() + floorEvents + 1);

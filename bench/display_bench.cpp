@@ -109,7 +109,7 @@ private:
 // and put to the window as they are, through QPainter::drawImage.
 class FloorArea : public QWidget {
 public:
-    FloorArea(QWidget* parent, QSize size) : QWidget(parent), m_image(size, QImage::Format_RGB32)
+    FloorArea(QWidget* parent, QSize size) : QWidget(parent), m_image(size, QImage::Format_Grayscale8)
     {
         m_image.fill(Qt::white);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -117,9 +117,9 @@ public:
     void Invert(const std::vector<Span>& spans, const QRegion& region)
     {
         for (const Span& s : spans) {
-            auto* row = reinterpret_cast<QRgb*>(m_image.scanLine(s.y));
+            uchar* row = m_image.scanLine(s.y);
             for (int x = s.from; x <= s.to; ++x)
-                row[x] ^= 0x00FFFFFFu;
+                row[x] ^= 0xFFu;
         }
         m_dirty += region;
     }

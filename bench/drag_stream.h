@@ -152,8 +152,8 @@ inline std::vector<std::vector<Span>> ChangedSpans(const FigureState& fig, const
         StrokeEvent(strokes, c, figures[i]);
         std::vector<Span> changed;
         for (int y = 0; y < height; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(c.image().constScanLine(y));
+            const uchar* a = before.constScanLine(y);
+            const uchar* b = c.image().constScanLine(y);
             for (int x = 0; x < width;) {
                 if (a[x] == b[x]) {
                     ++x;

@@ -105,11 +105,14 @@ namespace {
 // picture of a few MB otherwise faults in page by page on its first fill
 // (some 1,600 faults, about 20 ms of a start on a virtual machine), and
 // a drag's strokes touch a row on most of those pages for every line.
+// The figure is black on white, so a grey byte per pixel holds it (a
+// quarter of the memory, and of what a stroke and a repaint move).
 // The advice is only advice: without huge pages the memory is plain.
 QImage WhitePicture(int width, int height)
 {
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    const qsizetype stride = qsizetype(std::max(width, 0)) * 4;
+    // Rows 32-bit aligned, as QImage wants them.
+    const qsizetype stride = (qsizetype(std::max(width, 0)) + 3) / 4 * 4;
     const std::size_t bytes = std::size_t(stride) * std::size_t(std::max(height, 0));
     void* memory = nullptr;
     if (bytes >= kHugePage) {
@@ -119,9 +122,9 @@ QImage WhitePicture(int width, int height)
         if (memory)
             madvise(memory, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
     }
-    QImage picture = memory ? QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_RGB32,
+    QImage picture = memory ? QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_Grayscale8,
                                      [](void* p) { std::free(p); }, memory)
-                            : QImage(width, height, QImage::Format_RGB32);
+                            : QImage(width, height, QImage::Format_Grayscale8);
     picture.fill(Qt::white);
     return picture;
 }
@@ -135,7 +138,7 @@ Canvas::Canvas(int width, int height)
 
 void Canvas::SetPen(QRgb color, int width, PenMode mode)
 {
-    m_penColor = color;
+    m_penGrey = static_cast<uchar>(qGray(color));
     m_penRadius = std::max(width, 1) / 2.0;
     m_penMode = mode;
 }
@@ -177,13 +180,13 @@ inline void Canvas::PaintSpan(int y, double lo, double hi)
     const int to = static_cast<int>(std::min(hi, last));
     if (from > to)
         return;
-    auto* row = reinterpret_cast<QRgb*>(m_bits + static_cast<std::ptrdiff_t>(y) * m_stride);
+    uchar* row = m_bits + static_cast<std::ptrdiff_t>(y) * m_stride;
     if (m_penMode == PenMode::NotXor) {
-        const QRgb flip = ~m_penColor & 0x00FFFFFFu;
+        const auto flip = static_cast<uchar>(~m_penGrey);
         for (int x = from; x <= to; ++x)
             row[x] ^= flip;
     } else {
-        std::fill(row + from, row + to + 1, m_penColor | 0xFF000000u);
+        std::fill(row + from, row + to + 1, m_penGrey);
     }
     if (m_listener)
         m_changed.push_back({y, from, to});
@@ -229,7 +232,7 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y)
         if (slanted && py + kPrefetchRows <= yLast) {
             const double ahead = std::clamp(ax + acrossSlope * (h + kPrefetchRows), 0.0, m_width - 1.0);
             __builtin_prefetch(m_bits + static_cast<std::ptrdiff_t>(py + kPrefetchRows) * m_stride +
-                                   static_cast<std::ptrdiff_t>(ahead) * static_cast<std::ptrdiff_t>(sizeof(QRgb)),
+                                   static_cast<std::ptrdiff_t>(ahead),
                                1);
         }
         Interval band;

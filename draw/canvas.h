@@ -10,7 +10,8 @@
 #include <vector>
 
 // The drawing surface of the figure: a white picture with a pen that can
-// invert. A stroke covers the pixels whose centres lie within half the pen
+// invert. The picture is grey, one byte a pixel (Format_Grayscale8): the
+// figure is black on white, and a pen's colour is taken as its grey. A stroke covers the pixels whose centres lie within half the pen
 // width of the stroked curve; each is changed exactly once, row by row, so
 // in NotXor mode with a black pen the same call again restores the picture
 // and strokes commute. Coordinates far outside the picture are clipped
@@ -62,7 +63,7 @@ private:
     int m_width = 0, m_height = 0;
     uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
-    QRgb m_penColor = qRgb(0, 0, 0);
+    uchar m_penGrey = 0;
     double m_penRadius = 0.5;
     PenMode m_penMode = PenMode::Copy;
     std::int32_t m_posX = 0;

@@ -36,7 +36,7 @@ private slots:
     void starts_white()
     {
         const Canvas c = MakeCanvas(31, 17);
-        QCOMPARE(c.image().format(), QImage::Format_RGB32);
+        QCOMPARE(c.image().format(), QImage::Format_Grayscale8);
         QCOMPARE(c.image().size(), QSize(31, 17));
         QImage white(31, 17, QImage::Format_RGB32);
         white.fill(Qt::white);
@@ -284,9 +284,9 @@ private slots:
         QImage marked = before.copy();
         for (const Canvas::Span& s : c.ChangedSpans())
             for (int x = s.from; x <= s.to; ++x) {
-                auto* row = reinterpret_cast<QRgb*>(marked.scanLine(s.y));
-                QVERIFY2(row[x] == before.pixel(x, s.y), "a pixel kept twice");
-                row[x] = c.image().pixel(x, s.y);
+                uchar* row = marked.scanLine(s.y);
+                QVERIFY2(row[x] == before.constScanLine(s.y)[x], "a pixel kept twice");
+                row[x] = c.image().constScanLine(s.y)[x];
             }
         QVERIFY(!c.ChangedSpans().empty());
         QVERIFY(marked == c.image());

@@ -238,7 +238,7 @@ void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
 
 // The fast path of a repaint: where the painter writes into a 32-bit image
 // (the window's raster backing store) at a plain offset, the changed rows
-// of the picture are copied straight into it. A drawImage under the
+// of the picture are written straight into it. A drawImage under the
 // region's clip of dozens of rectangles takes Qt's slow per-span path and
 // cost a drag event about 20 us more. It is taken only where drawing the
 // image would put exactly these pixels: no clip of the painter's own, full
@@ -261,7 +261,7 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
     const bool opaque32 = target->format() == QImage::Format_RGB32 ||
                           target->format() == QImage::Format_ARGB32_Premultiplied ||
                           target->format() == QImage::Format_ARGB32;
-    if (!opaque32 || target->devicePixelRatio() != 1.0 || toDevice.type() > QTransform::TxTranslate ||
+    if (!opaque32 || picture.format() != QImage::Format_Grayscale8 || target->devicePixelRatio() != 1.0 || toDevice.type() > QTransform::TxTranslate ||
         !target->isDetached() || !picture.rect().contains(dirty.boundingRect()))
         return false;
     const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
@@ -276,10 +276,12 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
         return false;
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();
+    // A grey byte becomes the opaque colour of that grey, as drawImage makes it.
     auto copy = [&](int y, int from, int to) {
-        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + from;
+        const uchar* source = picture.constScanLine(y) + from;
         auto* destination = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + from + offset.x();
-        std::memcpy(destination, source, static_cast<std::size_t>(to - from + 1) * sizeof(QRgb));
+        for (int i = 0, n = to - from; i <= n; ++i)
+            destination[i] = 0xFF000000u | (source[i] * 0x010101u);
     };
     // A repaint that is exactly the one asked for needs only the changed
     // spans: the rest of its bands already shows the picture. Not where the
