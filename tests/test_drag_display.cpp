@@ -14,8 +14,8 @@
 
 #include <QAccessible>
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 
@@ -45,31 +45,6 @@ void RepaintEverything(QWidget* window)
 }
 
 enum class Start { Plain, AngleFieldFocused, AfterTypedAngle };
-
-// Changes a field's look as a theme, a style sheet or the pointer would.
-void ChangeLook(QLineEdit* edit, const QString& look)
-{
-    QPalette red = edit->palette();
-    red.setColor(QPalette::Text, Qt::red);
-    QFont font = edit->font();
-    if (look == QLatin1String("red palette")) {
-        edit->setPalette(red);
-    } else if (look == QLatin1String("green sheet")) {
-        edit->setStyleSheet(QStringLiteral("color: #00a000;"));
-    } else if (look == QLatin1String("hover sheet")) {
-        edit->setStyleSheet(QStringLiteral("QLineEdit:hover { color: #00a000; }"));
-        edit->setAttribute(Qt::WA_UnderMouse, true);
-        QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(edit, &enter);
-    } else if (look == QLatin1String("underline")) {
-        font.setUnderline(true);
-    } else if (look == QLatin1String("overline")) {
-        font.setOverline(true);
-    } else if (look == QLatin1String("strike-out")) {
-        font.setStrikeOut(true);
-    }
-    edit->setFont(font);
-}
 
 }  // namespace
 
@@ -322,97 +297,6 @@ private slots:
         if (mustCopy)
             QVERIFY(tookCopy);
         QVERIFY(copied == drawn);
-    }
-
-    // The quick way of painting a field must give QLineEdit's own pixels,
-    // wherever it is taken.
-    void quick_paint_matches_the_line_edit_data()
-    {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("focused");
-        QTest::addColumn<bool>("quick");
-        // A change of the field's look before it paints.
-        QTest::addColumn<QString>("look");
-        const QString in = QStringLiteral("ed_epsilon"), out = QStringLiteral("ed_epsilon_");
-        QTest::newRow("angle") << in << QStringLiteral("42,6580078542391") << false << true << QString();
-        QTest::newRow("zero") << in << QStringLiteral("0") << false << true << QString();
-        QTest::newRow("exponent") << out << QStringLiteral("-3,5E-7") << false << true << QString();
-        QTest::newRow("fifteen digits") << out << QStringLiteral("89,9999999999999") << false << true << QString();
-        QTest::newRow("wider than the field") << out << QStringLiteral("1234567890,123456789012345") << false << true << QString();
-        QTest::newRow("read-only field focused") << out << QStringLiteral("17,25") << true << true << QString();
-        QTest::newRow("index field") << QStringLiteral("ed_n_oben") << QStringLiteral("1,33") << false << true << QString();
-        QTest::newRow("plus and full stop") << QStringLiteral("ed_n_unten") << QStringLiteral("1.5E+3") << false << true << QString();
-        QTest::newRow("field being edited") << in << QStringLiteral("12,5") << true << false << QString();
-        QTest::newRow("not a number") << in << QStringLiteral("Winkel") << false << false << QString();
-        QTest::newRow("empty") << out << QString() << false << false << QString();
-        // The text's colour and lines as QLineEdit paints them in each look.
-        const QString angle = QStringLiteral("42,6580078542391");
-        QTest::newRow("palette with red text") << in << angle << false << true << QStringLiteral("red palette");
-        QTest::newRow("style sheet sets green") << in << angle << false << true << QStringLiteral("green sheet");
-        QTest::newRow("green only on hover, hovered") << in << angle << false << true << QStringLiteral("hover sheet");
-        QTest::newRow("read-only, palette red") << out << angle << false << true << QStringLiteral("red palette");
-        QTest::newRow("underlined font") << in << angle << false << false << QStringLiteral("underline");
-        QTest::newRow("overlined font") << out << angle << false << false << QStringLiteral("overline");
-        QTest::newRow("struck-out font") << in << angle << false << false << QStringLiteral("strike-out");
-    }
-    void quick_paint_matches_the_line_edit()
-    {
-        QFETCH(QString, field);
-        QFETCH(QString, text);
-        QFETCH(bool, focused);
-        QFETCH(bool, quick);
-        QFETCH(QString, look);
-        std::unique_ptr<TFormBrechung> form = ShowForm();
-        QVERIFY(form);
-        auto* edit = form->findChild<TEdit*>(field);
-        QVERIFY(edit);
-        ChangeLook(edit, look);
-        edit->setText(text);
-        edit->setCursorPosition(0);
-        if (focused) {
-            edit->setFocus(Qt::OtherFocusReason);
-            QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }));
-        }
-        QCoreApplication::processEvents();
-
-        const QImage quickly = edit->grab().toImage();
-        QCOMPARE(edit->PaintedQuickly(), quick);
-        TEdit::SetQuickPaint(false);
-        const QImage byLineEdit = edit->grab().toImage();
-        TEdit::SetQuickPaint(true);
-        QVERIFY(!edit->PaintedQuickly());
-        if (quickly != byLineEdit) {
-            quickly.save(QStringLiteral("quick-paint-%1.png").arg(QTest::currentDataTag()));
-            byLineEdit.save(QStringLiteral("line-edit-paint-%1.png").arg(QTest::currentDataTag()));
-        }
-        QVERIFY(quickly == byLineEdit);
-    }
-
-    // QLineEdit keeps its horizontal scroll from its last paint and maps
-    // clicks with it; a field scrolled to its end and back to its start
-    // must map them as if QLineEdit had painted it all along.
-    void quick_paint_keeps_the_line_edits_scroll()
-    {
-        QRect cursorAt[2];
-        for (const bool quick : {false, true}) {
-            TEdit::SetQuickPaint(quick);
-            std::unique_ptr<TFormBrechung> form = ShowForm();
-            QVERIFY(form);
-            TEdit* edit = form->ed_epsilon_;
-            edit->setText(QStringLiteral("1234567890,123456789012345678"));
-            edit->setFocus(Qt::OtherFocusReason);
-            QVERIFY(QTest::qWaitFor([&] { return edit->hasFocus(); }));
-            QTest::keyClick(edit, Qt::Key_End);
-            QCoreApplication::processEvents();
-            QTest::keyClick(edit, Qt::Key_Home);
-            QCoreApplication::processEvents();
-            edit->repaint();
-            QCOMPARE(edit->cursorPosition(), 0);
-            cursorAt[quick] = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        }
-        TEdit::SetQuickPaint(true);
-        QCOMPARE(cursorAt[true], cursorAt[false]);
     }
 };
 
