@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Whether repaints may copy the changed rows straight into the target
@@ -245,6 +249,32 @@ void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
 // opacity, source-over, no transformation. Anything else (a grab into a
 // pixmap, a widget rendered into another painter, a region beyond the
 // picture) takes drawImage.
+namespace {
+
+// A grey byte becomes the opaque colour of that grey, as drawImage makes it.
+// Sixteen at a time with SSE2 (every x86-64 has it): the first paint copies
+// the whole area, over a million pixels.
+void GreysToOpaqueColours(const uchar* source, QRgb* destination, int count)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i low = _mm_unpacklo_epi8(grey, grey), high = _mm_unpackhi_epi8(grey, grey);
+        auto* out = reinterpret_cast<__m128i*>(destination + i);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, low), opaque));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, low), opaque));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, high), opaque));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, high), opaque));
+    }
+#endif
+    for (; i < count; ++i)
+        destination[i] = 0xFF000000u | (source[i] * 0x010101u);
+}
+
+}  // namespace
+
 bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
 {
     if (!m_canvas || !painter.paintEngine())
@@ -276,12 +306,9 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
         return false;
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();
-    // A grey byte becomes the opaque colour of that grey, as drawImage makes it.
     auto copy = [&](int y, int from, int to) {
-        const uchar* source = picture.constScanLine(y) + from;
-        auto* destination = reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + from + offset.x();
-        for (int i = 0, n = to - from; i <= n; ++i)
-            destination[i] = 0xFF000000u | (source[i] * 0x010101u);
+        GreysToOpaqueColours(picture.constScanLine(y) + from,
+                             reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + from + offset.x(), to - from + 1);
     };
     // A repaint that is exactly the one asked for needs only the changed
     // spans: the rest of its bands already shows the picture. Not where the
