@@ -11,8 +11,9 @@
 
 // The drawing surface of the figure: a white picture with a pen that can
 // invert. The picture is grey, one byte a pixel (Format_Grayscale8): the
-// figure is black on white, and a pen's colour is taken as its grey. A stroke covers the pixels whose centres lie within half the pen
-// width of the stroked curve; each is changed exactly once, row by row, so
+// figure is black on white, and a pen's colour is taken as its grey. A
+// stroke covers the pixels whose centres lie within half the pen width of
+// the stroked curve; each is changed exactly once, row by row, so
 // in NotXor mode with a black pen the same call again restores the picture
 // and strokes commute. Coordinates far outside the picture are clipped
 // before rasterising, never refused.

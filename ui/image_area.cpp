@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
@@ -240,15 +239,6 @@ void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
     }
 }
 
-// The fast path of a repaint: where the painter writes into a 32-bit image
-// (the window's raster backing store) at a plain offset, the changed rows
-// of the picture are written straight into it. A drawImage under the
-// region's clip of dozens of rectangles takes Qt's slow per-span path and
-// cost a drag event about 20 us more. It is taken only where drawing the
-// image would put exactly these pixels: no clip of the painter's own, full
-// opacity, source-over, no transformation. Anything else (a grab into a
-// pixmap, a widget rendered into another painter, a region beyond the
-// picture) takes drawImage.
 namespace {
 
 // A grey byte becomes the opaque colour of that grey, as drawImage makes it.
@@ -275,6 +265,15 @@ void GreysToOpaqueColours(const uchar* source, QRgb* destination, int count)
 
 }  // namespace
 
+// The fast path of a repaint: where the painter writes into a 32-bit image
+// (the window's raster backing store) at a plain offset, the changed rows
+// of the picture are written straight into it. A drawImage under the
+// region's clip of dozens of rectangles takes Qt's slow per-span path and
+// cost a drag event about 20 us more. It is taken only where drawing the
+// image would put exactly these pixels: no clip of the painter's own, full
+// opacity, source-over, no transformation. Anything else (a grab into a
+// pixmap, a widget rendered into another painter, a region beyond the
+// picture) takes drawImage.
 bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
 {
     if (!m_canvas || !painter.paintEngine())
@@ -291,8 +290,9 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
     const bool opaque32 = target->format() == QImage::Format_RGB32 ||
                           target->format() == QImage::Format_ARGB32_Premultiplied ||
                           target->format() == QImage::Format_ARGB32;
-    if (!opaque32 || picture.format() != QImage::Format_Grayscale8 || target->devicePixelRatio() != 1.0 || toDevice.type() > QTransform::TxTranslate ||
-        !target->isDetached() || !picture.rect().contains(dirty.boundingRect()))
+    if (!opaque32 || picture.format() != QImage::Format_Grayscale8 || target->devicePixelRatio() != 1.0 ||
+        toDevice.type() > QTransform::TxTranslate || !target->isDetached() ||
+        !picture.rect().contains(dirty.boundingRect()))
         return false;
     const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
     const QRect inTarget = dirty.boundingRect().translated(offset);
