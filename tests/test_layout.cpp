@@ -7,11 +7,13 @@
 #include "tedit.h"
 #include "window_driver.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionGroupBox>
+#include <QToolTip>
 
 class TestLayout : public QObject {
     Q_OBJECT
@@ -148,6 +150,45 @@ private slots:
             QVERIFY2(qAbs(above - row.designHeight * scale) <= 1.0,
                      qPrintable(QStringLiteral("%1: %2 px from the digits' line").arg(row.degree->objectName()).arg(above)));
         }
+    }
+
+    // Each font is one face, with no stand-ins for letters it lacks (a
+    // missing letter would show as a box), and names only installed
+    // families. Checked for every caption and tip, the fields' digits, and
+    // the letters of German text in the window's font, which message boxes
+    // use.
+    void every_letter_shown_is_in_its_font()
+    {
+        const QStringList installed = QFontDatabase::families();
+        // What is wrong with showing the text in the font, if anything.
+        const auto fault = [&](const QFont& font, const QString& text) {
+            for (const QString& family : font.families())
+                if (!installed.contains(family, Qt::CaseInsensitive))
+                    return family + QStringLiteral(" is not installed");
+            const QFontMetrics metrics(font);
+            for (const QChar letter : text)
+                if (!metrics.inFont(letter))
+                    return QStringLiteral("no \"%1\" in %2").arg(letter).arg(QFontInfo(font).family());
+            return QString();
+        };
+        for (QWidget* w : VisibleControls()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w))
+                text = label->text();
+            else if (auto* button = qobject_cast<QPushButton*>(w))
+                text = button->text();
+            else if (auto* box = qobject_cast<QGroupBox*>(w))
+                text = box->title();
+            else if (qobject_cast<QLineEdit*>(w))
+                text = QStringLiteral("-0123456789,");
+            for (const QString& problem : {fault(w->font(), text), fault(QToolTip::font(), w->toolTip())})
+                QVERIFY2(problem.isEmpty(), qPrintable(Describe(w, problem)));
+        }
+        QString german;
+        for (char16_t c = u' '; c <= u'~'; ++c)
+            german += QChar(c);
+        const QString problem = fault(form->font(), german + QStringLiteral("ÄÖÜäöüß„“‚‘–°ε"));
+        QVERIFY2(problem.isEmpty(), qPrintable(Describe(form.get(), problem)));
     }
 
     void angle_fields_show_fifteen_digits()

@@ -16,6 +16,7 @@
 #include "window_system.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +39,22 @@ constexpr int kStatusHeight = 37;
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
 
+// Segoe UI, the design's font, where it is installed; otherwise Open Sans,
+// by the same designer and with nearly its metrics, so the captions fit the
+// sizes they were laid out for; DejaVu Sans where neither is. A family
+// that is not installed is not named: Qt would look for substitutes for it
+// with every font the window builds.
+QStringList CaptionFamilies()
+{
+    static const QStringList families = [] {
+        QStringList list{QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")};
+        if (QFontDatabase::families().contains(QStringLiteral("Segoe UI"), Qt::CaseInsensitive))
+            list.prepend(QStringLiteral("Segoe UI"));
+        return list;
+    }();
+    return families;
+}
+
 }  // namespace
 
 int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels * m_dpi / kDesignDpi); }
@@ -45,11 +62,12 @@ int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels *
 QFont TFormBrechung::UiFont(int designHeight, int style) const
 {
     QFont f;
-    // Open Sans, by Segoe UI's designer, has nearly its metrics, so the
-    // captions fit the sizes they were laid out for; DejaVu Sans stands by
-    // for any letter it lacks.
-    f.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Open Sans"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies(CaptionFamilies());
     f.setPixelSize(Scaled(designHeight));
+    // One face per font: merging would have Qt ask fontconfig for a list
+    // of stand-ins for every size and style at start, and every letter the
+    // window shows is in each of the families.
+    f.setStyleStrategy(QFont::NoFontMerging);
     f.setBold(style & Bold);
     f.setItalic(style & Italic);
     return f;
@@ -80,6 +98,10 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 void TFormBrechung::BuildFrame()
 {
     auto font = [this](int height, int style = Plain) { return UiFont(height, style); };
+    // The application's font as well: the style sheet's em lengths then
+    // measure with the window's font, not with the desktop's, which would be
+    // loaded for nothing.
+    QApplication::setFont(font(24));
     setFont(font(24));
 
     Panel1 = new QFrame(this);
