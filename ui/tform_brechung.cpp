@@ -259,11 +259,12 @@ void TFormBrechung::BuildPanel()
 
 void TFormBrechung::BuildHiddenLabels()
 {
+    // Never shown, so never sized to their text: laying out 23 captions
+    // would only delay the first picture.
     auto hidden = [this](const char* name, const QString& caption, int left, int top) {
         auto* lab = new QLabel(caption, this);
         lab->setObjectName(QString::fromLatin1(name));
         lab->move(Scaled(left), Scaled(top));
-        lab->adjustSize();
         lab->setVisible(false);
         return lab;
     };
