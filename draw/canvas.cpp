@@ -115,12 +115,14 @@ QImage WhitePicture(int width, int height)
     const qsizetype stride = (qsizetype(std::max(width, 0)) + 3) / 4 * 4;
     const std::size_t bytes = std::size_t(stride) * std::size_t(std::max(height, 0));
     void* memory = nullptr;
-    if (bytes >= kHugePage) {
-        // Whole huge pages only: the rest stays in small ones, so the
-        // picture takes no more memory than it needs.
+    if (bytes >= kHugePage / 2) {
+        // A last huge page at least half used is taken whole (under a MiB
+        // more memory for some hundreds of faults less); a smaller tail
+        // stays in small pages.
+        const std::size_t huge = (bytes + kHugePage / 2) / kHugePage * kHugePage;
         memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
         if (memory)
-            madvise(memory, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+            madvise(memory, huge, MADV_HUGEPAGE);
     }
     QImage picture = memory ? QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_Grayscale8,
                                      [](void* p) { std::free(p); }, memory)
