@@ -109,6 +109,10 @@ void StartRows(const char* name, const std::vector<StartTime>& starts)
     row("  peak memory", &StartTime::peakMemoryMb, "MB");
 }
 
+// Rounds of the start comparison: a start's time wanders by half from one
+// round to the next on a shared machine, so the median ratio needs many.
+constexpr int kStartRounds = 31;
+
 // The program's start beside the minimal Qt Widgets program's, started in
 // turn on the same Xvfb with openbox; ratios are medians of per-round ones.
 void StartComparison(const std::vector<std::pair<StartTime, StartTime>>& rounds)
@@ -202,7 +206,7 @@ int main(int argc, char** argv)
     if (argc > 1 && QByteArray(argv[1]) == "start") {
         const QString probe = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(LICHTBRECHUNG_START_PROBE);
         StartComparison(StartTimesInTurn(probe, QStringLiteral(LICHTBRECHUNG_MINIMAL_PROBE), StartDesktop::Openbox,
-                                         11, 10000));
+                                         kStartRounds, 10000));
         StartRows("start, no window mgr", StartTimes(probe, StartDesktop::NoWindowManager, 9));
         StartRows("start, weston", StartTimes(probe, StartDesktop::Weston, 9));
         return 0;
@@ -326,7 +330,7 @@ int main(int argc, char** argv)
 
     const QString probe = QStringLiteral(LICHTBRECHUNG_START_PROBE);
     const auto startInTurn = StartTimesInTurn(probe, QStringLiteral(LICHTBRECHUNG_MINIMAL_PROBE),
-                                              StartDesktop::Openbox, 11, 10000);
+                                              StartDesktop::Openbox, kStartRounds, 10000);
     const std::vector<StartTime> startBare = StartTimes(probe, StartDesktop::NoWindowManager, 9);
     const std::vector<StartTime> startWeston = StartTimes(probe, StartDesktop::Weston, 9);
 
