@@ -152,11 +152,11 @@ private slots:
         }
     }
 
-    // Each font is one face, with no stand-ins for letters it lacks (a
-    // missing letter would show as a box), and names only installed
-    // families. Checked for every caption and tip, the fields' digits, and
-    // the letters of German text in the window's font, which message boxes
-    // use.
+    // Every letter of the window's own texts is in its font (the bold ones
+    // are single faces, where a missing letter would show as a box), and
+    // every named family is installed. Checked for every caption and tip,
+    // the fields' digits, and the letters of German text in the window's
+    // font, which message boxes use.
     void every_letter_shown_is_in_its_font()
     {
         const QStringList installed = QFontDatabase::families();
@@ -189,6 +189,22 @@ private slots:
             german += QChar(c);
         const QString problem = fault(form->font(), german + QStringLiteral("ÄÖÜäöüß„“‚‘–°ε"));
         QVERIFY2(problem.isEmpty(), qPrintable(Describe(form.get(), problem)));
+    }
+
+    // A field shows whatever is pasted into it, and a message box quotes it:
+    // their fonts draw every letter the desktop's font can draw.
+    void pasted_letters_show_as_in_the_desktop_font()
+    {
+        const QFontMetrics desktop(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+        const QString foreign = QStringLiteral("Ωπ€Жאالحروف中文한글");
+        for (const QWidget* w : {static_cast<QWidget*>(form->ed_n_oben), static_cast<QWidget*>(form->ed_epsilon),
+                                 static_cast<QWidget*>(form.get())}) {
+            const QFontMetrics metrics(w->font());
+            for (const QChar letter : foreign)
+                if (letter.isLetter() || letter.isSymbol())
+                    QVERIFY2(!desktop.inFont(letter) || metrics.inFont(letter),
+                             qPrintable(Describe(w, QStringLiteral("cannot draw \"%1\"").arg(letter))));
+        }
     }
 
     void angle_fields_show_fifteen_digits()

@@ -64,10 +64,13 @@ QFont TFormBrechung::UiFont(int designHeight, int style) const
     QFont f;
     f.setFamilies(CaptionFamilies());
     f.setPixelSize(Scaled(designHeight));
-    // One face per font: merging would have Qt ask fontconfig for a list
-    // of stand-ins for every size and style at start, and every letter the
-    // window shows is in each of the families.
-    f.setStyleStrategy(QFont::NoFontMerging);
+    // The bold and italic fonts show only the window's own captions, whose
+    // letters are all in each of the families: one face each spares Qt a
+    // list of stand-ins from fontconfig per style at start. The plain ones
+    // also show what a user types or pastes, and messages quoting it, so
+    // they keep Qt's stand-ins for letters their face lacks.
+    if (style != Plain)
+        f.setStyleStrategy(QFont::NoFontMerging);
     f.setBold(style & Bold);
     f.setItalic(style & Italic);
     return f;
