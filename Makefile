@@ -12,8 +12,9 @@ CTEST_ARGS ?=
 SKIP_LABELS ?= soak
 
 # What building and running need: compiler, CMake, Qt 6 Widgets and its
-# Wayland platform; Open Sans for the captions, DejaVu for the Greek letters.
-RUN_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev qt6-wayland \
+# Wayland platform, fontconfig's header (the program loads it while Qt
+# connects to the display); Open Sans for the captions, DejaVu for the Greek letters.
+RUN_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland \
                 fonts-open-sans fonts-dejavu-core
 # The demonstration make run gives without a display: a virtual X server,
 # a window manager, pointer and key events, screenshots.

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     std::unique_ptr<Application> app;
     {
         DisplayConnectionGuard guard;
-        app = std::make_unique<Application>(argc, argv);
+        app = StartApplication(argc, argv);
     }
     app->ApplyVisualStyle();
     TFormBrechung form;

@@ -65,9 +65,9 @@ private:
 int main(int argc, char** argv)
 {
     Mark("main");
-    Application app(argc, argv);
+    const std::unique_ptr<Application> app = StartApplication(argc, argv);
     Mark("platform");
-    app.ApplyVisualStyle();
+    app->ApplyVisualStyle();
     TFormBrechung form;
     FirstPaintProbe probe(&form);
     form.Image1->installEventFilter(&probe);
@@ -76,5 +76,5 @@ int main(int argc, char** argv)
     form.windowHandle()->installEventFilter(&exposed);
     Mark("window");
     form.show();
-    return app.exec();
+    return app->exec();
 }

@@ -224,8 +224,10 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    Application app(argc, argv);
-    app.ApplyVisualStyle();
+    // Started as the program starts, so the fonts come from the fontconfig
+    // loaded beside the application object.
+    const std::unique_ptr<Application> app = StartApplication(argc, argv);
+    app->ApplyVisualStyle();
     TestLayout test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "font_config_load.h"
 #include "message_box.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -30,6 +31,12 @@ Application::Application(int& argc, char** argv) : QApplication(OwnDensityScalin
 {
     setApplicationName(QStringLiteral("lichtbrechung"));
     setApplicationDisplayName(ApplicationTitle());
+}
+
+std::unique_ptr<Application> StartApplication(int& argc, char** argv)
+{
+    const FontConfigLoad fonts;
+    return std::make_unique<Application>(argc, argv);
 }
 
 // Qt's AVX2 fill routine (behind QImage::fill and opaque fillRect, as when

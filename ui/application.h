@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <memory>
 
 // The application object. An error that escapes an event handler is shown
 // the way the runtime's default handler shows it (an error box with the
@@ -21,6 +22,10 @@ public:
     // goes on with the default look.
     void ApplyVisualStyle();
 };
+
+// Makes the application object the way the program starts: fontconfig
+// loads on a second thread meanwhile (see font_config_load.h).
+std::unique_ptr<Application> StartApplication(int& argc, char** argv);
 
 // Clears the upper halves of the vector registers (see application.cpp for
 // why); done before every dispatched event.
