@@ -3,7 +3,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <clocale>
+#include <locale.h>
 #include <system_error>
 
 namespace {
