@@ -13,11 +13,15 @@
 #include "window_driver.h"
 
 #include <QAccessible>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QScopeGuard>
+
+#include <numeric>
 
 namespace {
 
@@ -45,6 +49,32 @@ void RepaintEverything(QWidget* window)
 }
 
 enum class Start { Plain, AngleFieldFocused, AfterTypedAngle };
+
+// Gathers the regions a widget is asked to paint.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* w) { w->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// The pixels in which two pictures of the same size differ.
+QRegion Differences(const QImage& a, const QImage& b)
+{
+    QRegion r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                r += QRect(x, y, 1, 1);
+    return r;
+}
 
 }  // namespace
 
@@ -240,6 +270,93 @@ private slots:
         QVERIFY2(shown == ShownWindow(form.get()), "the window does not show the drag's end");
     }
 
+    // Wherever Qt asks for a paint, the window system may hand over a buffer
+    // that holds an older frame or nothing at all (a fresh Wayland buffer):
+    // every pixel of the region asked for must come from the picture. The
+    // backing store is filled with a colour the figure never has before
+    // the change.
+    void repaint_fills_every_pixel_it_is_asked_for_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("directCopy");
+        for (const bool direct : {true, false}) {
+            const char* path = direct ? "copy" : "drawImage";
+            for (const char* change : {"press elsewhere", "drag", "tilt", "clear"})
+                QTest::addRow("%s, %s", change, path) << QString::fromLatin1(change) << direct;
+        }
+    }
+    void repaint_fills_every_pixel_it_is_asked_for()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, directCopy);
+        ImageArea::SetDirectCopy(directCopy);
+        const auto restore = qScopeGuard([] { ImageArea::SetDirectCopy(true); });
+        std::unique_ptr<TFormBrechung> form = ShowForm();
+        QVERIFY(form);
+        ImageArea* area = form->Image1;
+        const QPoint first(area->width() / 6, area->height() / 5);
+        SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, first);
+        SendMouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, first);
+        QVERIFY(WaitForFrame(*form));
+        QVERIFY(form->fig.Licht_sichtbar);
+        QTRY_VERIFY(ShownWindow(form.get()).copy(QRect(area->mapTo(form.get(), QPoint()), area->size())) ==
+                    area->canvas().image().convertToFormat(QImage::Format_RGB32));
+
+        const QImage before = area->canvas().image();
+        auto* store = dynamic_cast<QImage*>(form->backingStore()->paintDevice());
+        QVERIFY(store);
+        QCOMPARE(store->format(), QImage::Format_RGB32);
+        const QRgb garbage = qRgb(0xe0, 0x10, 0xc0);
+        store->fill(garbage);
+        const PaintRecorder recorder(area);
+
+        if (change == QLatin1String("press elsewhere")) {
+            const QPoint p(area->width() * 4 / 5, area->height() * 5 / 6);
+            SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, p);
+            SendMouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, p);
+        } else if (change == QLatin1String("drag")) {
+            SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, first);
+            for (int i = 1; i <= 20; ++i)
+                SendMouse(area, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier,
+                          first + QPoint(i * area->width() / 40, i * area->height() / 60));
+            SendMouse(area, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                      first + QPoint(area->width() / 2, area->height() / 3));
+        } else if (change == QLatin1String("tilt")) {
+            form->ScrollBar1->setValue(30);
+        } else {
+            form->btn_loeschen->click();
+        }
+        QVERIFY(WaitForFrame(*form));
+        // Shown once every changed pixel has been painted.
+        const QRegion changed = Differences(before, area->canvas().image());
+        QVERIFY(!changed.isEmpty());
+        QTRY_VERIFY(changed.subtracted(recorder.painted).isEmpty());
+
+        QImage expected(area->size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(0, 0, area->canvas().image());
+        }
+        const QPoint offset = area->mapTo(form.get(), QPoint());
+        int wrong = 0;
+        QPoint firstWrong;
+        for (const QRect& r : recorder.painted)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (store->pixel(x + offset.x(), y + offset.y()) != expected.pixel(x, y) && !wrong++)
+                        firstWrong = QPoint(x, y);
+        QVERIFY2(wrong == 0, qPrintable(QStringLiteral("%1 of %2 painted pixels not the picture's, the first at "
+                                                       "(%3, %4)")
+                                            .arg(wrong)
+                                            .arg(std::accumulate(recorder.painted.begin(), recorder.painted.end(),
+                                                                 qint64{0},
+                                                                 [](qint64 n, const QRect& r) {
+                                                                     return n + qint64{r.width()} * r.height();
+                                                                 }))
+                                            .arg(firstWrong.x())
+                                            .arg(firstWrong.y())));
+    }
+
     // The drawing area's copy of changed rows must put exactly what
     // QPainter::drawImage puts, whatever painter it is rendered into.
     void area_paints_as_draw_image_data()
@@ -268,8 +385,8 @@ private slots:
         QTest::mouseRelease(area, Qt::LeftButton, {}, at);
         QVERIFY(form->fig.Licht_sichtbar);
 
-        const auto render = [&](bool spanCopy) {
-            ImageArea::SetSpanCopy(spanCopy);
+        const auto render = [&](bool directCopy) {
+            ImageArea::SetDirectCopy(directCopy);
             const qreal ratio = state == QLatin1String("2x") ? 2.0 : 1.0;
             QImage target(area->size() * ratio, QImage::Format_RGB32);
             target.setDevicePixelRatio(ratio);
@@ -287,7 +404,7 @@ private slots:
                 painter.scale(2, 2);
             area->render(&painter);
             painter.end();
-            ImageArea::SetSpanCopy(true);
+            ImageArea::SetDirectCopy(true);
             return target;
         };
         const QImage copied = render(true);

@@ -18,15 +18,13 @@
 
 namespace {
 
-// Whether repaints may copy the changed rows straight into the target
-// (tests compare both ways).
-bool spanCopy = true;
+// Whether repaints may copy the picture straight into the target (tests
+// compare both ways).
+bool directCopy = true;
 
 // Rows per band of a repaint request: a long diagonal asks for a thin
 // staircase of rectangles, few enough for Qt's region arithmetic.
 constexpr int kBandRows = 32;
-// Changed spans kept for a repaint at most (about 3 MB).
-constexpr std::size_t kMostKeptSpans = std::size_t{1} << 18;
 
 }  // namespace
 
@@ -55,8 +53,7 @@ Canvas& ImageArea::canvas()
 void ImageArea::DropCanvas()
 {
     m_canvas.reset();
-    m_requested = QRegion();
-    m_requestedSpans = 0;
+    m_changedBands.clear();
     update();
 }
 
@@ -122,12 +119,16 @@ void ImageArea::CanvasChanged()
     }
 }
 
-void ImageArea::AddToBand(int band, int from, int to)
+void ImageArea::AddToBand(int band, const QRect& run)
 {
     const auto index = static_cast<std::size_t>(band);
     if (index >= m_changedBands.size())
         m_changedBands.resize(index + 1);
-    auto& ranges = m_changedBands[index];
+    Band& b = m_changedBands[index];
+    b.top = std::min(b.top, run.top());
+    b.bottom = std::max(b.bottom, run.bottom());
+    int from = run.left(), to = run.right();
+    auto& ranges = b.ranges;
     for (auto it = ranges.begin(); it != ranges.end();) {
         if (it->second + 1 < from || to + 1 < it->first) {
             ++it;
@@ -150,42 +151,33 @@ void ImageArea::RepaintChanged()
     // The new spans, gathered per band of rows; a stroke's consecutive rows
     // touch, so they first merge into one run.
     const std::vector<Canvas::Span>& spans = m_canvas->ChangedSpans();
-    int band = -1, from = 0, to = -1;
-    for (std::size_t i = m_requestedSpans; i < spans.size(); ++i) {
-        const Canvas::Span& s = spans[i];
+    int band = -1;
+    QRect run;
+    for (const Canvas::Span& s : spans) {
         const int b = s.y / kBandRows;
-        if (b == band && s.from <= to + 1 && from <= s.to + 1) {
-            from = std::min(from, s.from);
-            to = std::max(to, s.to);
+        if (b == band && s.from <= run.right() + 1 && run.left() <= s.to + 1) {
+            run |= QRect(QPoint(s.from, s.y), QPoint(s.to, s.y));
             continue;
         }
         if (band >= 0)
-            AddToBand(band, from, to);
+            AddToBand(band, run);
         band = b;
-        from = s.from;
-        to = s.to;
+        run = QRect(QPoint(s.from, s.y), QPoint(s.to, s.y));
     }
     if (band >= 0)
-        AddToBand(band, from, to);
-    m_requestedSpans = spans.size();
-    if (m_requestedSpans > kMostKeptSpans) {
-        // Nothing has been painted for a long while (a window that is not
-        // shown): the next repaint copies its whole region instead.
-        m_canvas->ForgetChangedSpans(m_requestedSpans);
-        m_requestedSpans = 0;
-        m_spansComplete = false;
-    }
+        AddToBand(band, run);
+    m_canvas->ForgetChangedSpans(spans.size());
 
+    // Each band's rectangles share the band's rows that changed, so that a
+    // flat line asks for its own few rows, not the band's height.
     m_changedRects.clear();
-    const int rows = m_canvas->height();
-    for (std::size_t i = 0; i < m_changedBands.size(); ++i) {
-        auto& ranges = m_changedBands[i];
-        std::sort(ranges.begin(), ranges.end());
-        const int top = static_cast<int>(i) * kBandRows;
-        const int bottom = std::min(top + kBandRows, rows) - 1;
-        for (const auto& [left, right] : ranges)
-            m_changedRects.emplace_back(QPoint(left, top), QPoint(right, bottom));
-        ranges.clear();
+    for (Band& b : m_changedBands) {
+        std::sort(b.ranges.begin(), b.ranges.end());
+        for (const auto& [left, right] : b.ranges)
+            m_changedRects.emplace_back(QPoint(left, b.top), QPoint(right, b.bottom));
+        b.ranges.clear();
+        b.top = INT_MAX;
+        b.bottom = INT_MIN;
     }
     // Banded, sorted and disjoint, as QRegion::setRects needs them.
     QRegion region;
@@ -200,29 +192,20 @@ void ImageArea::RepaintChanged()
     } else {
         region.setRects(m_changedRects.data(), static_cast<int>(m_changedRects.size()));
     }
-    m_requested += region;
     update(region);
 }
 
 void ImageArea::paintEvent(QPaintEvent* event)
 {
     m_copiedIntoTarget = false;
-    {
-        QPainter painter(this);
-        if (devicePixelRatioF() != 1.0)
-            PaintScaled(painter, event->region());
-        else if (!(m_copiedIntoTarget = spanCopy && CopyIntoTarget(painter, event->region())))
-            PaintRegion(painter, event->region());
-    }
-    // What was asked for is shown now.
-    if (m_canvas)
-        m_canvas->ForgetChangedSpans(m_requestedSpans);
-    m_requestedSpans = 0;
-    m_requested = QRegion();
-    m_spansComplete = true;
+    QPainter painter(this);
+    if (devicePixelRatioF() != 1.0)
+        PaintScaled(painter, event->region());
+    else if (!(m_copiedIntoTarget = directCopy && CopyIntoTarget(painter, event->region())))
+        PaintRegion(painter, event->region());
 }
 
-void ImageArea::SetSpanCopy(bool enabled) { spanCopy = enabled; }
+void ImageArea::SetDirectCopy(bool enabled) { directCopy = enabled; }
 
 void ImageArea::PaintRegion(QPainter& painter, const QRegion& region)
 {
@@ -266,7 +249,7 @@ void GreysToOpaqueColours(const uchar* source, QRgb* destination, int count)
 }  // namespace
 
 // The fast path of a repaint: where the painter writes into a 32-bit image
-// (the window's raster backing store) at a plain offset, the changed rows
+// (the window's raster backing store) at a plain offset, the region's rows
 // of the picture are written straight into it. A drawImage under the
 // region's clip of dozens of rectangles takes Qt's slow per-span path and
 // cost a drag event about 20 us more. It is taken only where drawing the
@@ -306,23 +289,13 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
         return false;
     uchar* bits = target->bits();
     const qsizetype stride = target->bytesPerLine();
-    auto copy = [&](int y, int from, int to) {
-        GreysToOpaqueColours(picture.constScanLine(y) + from,
-                             reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + from + offset.x(), to - from + 1);
-    };
-    // A repaint that is exactly the one asked for needs only the changed
-    // spans: the rest of its bands already shows the picture. Not where the
-    // target has an alpha channel, which the window system may clear
-    // before each paint.
-    if (target->format() == QImage::Format_RGB32 && m_spansComplete && dirty == m_requested) {
-        const std::vector<Canvas::Span>& spans = m_canvas->ChangedSpans();
-        for (std::size_t i = 0; i < m_requestedSpans; ++i)
-            copy(spans[i].y, spans[i].from, spans[i].to);
-        return true;
-    }
+    // Every pixel of the region: the window system may hand over a buffer
+    // that holds an older frame, or nothing, wherever Qt asks for a paint.
     for (const QRect& r : dirty)
         for (int y = r.top(); y <= r.bottom(); ++y)
-            copy(y, r.left(), r.right());
+            GreysToOpaqueColours(picture.constScanLine(y) + r.left(),
+                                 reinterpret_cast<QRgb*>(bits + (y + offset.y()) * stride) + r.left() + offset.x(),
+                                 r.width());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -60,7 +61,7 @@ public:
     // Whether the last repaint copied the picture's rows straight into the
     // target (for tests), and a switch for all areas (tests compare both).
     bool CopiedIntoTarget() const { return m_copiedIntoTarget; }
-    static void SetSpanCopy(bool enabled);
+    static void SetDirectCopy(bool enabled);
 
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseMove;
@@ -78,23 +79,22 @@ private:
     void PaintRegion(QPainter& painter, const QRegion& region);
     void CanvasChanged();
     void RepaintChanged();
-    void AddToBand(int band, int from, int to);
+    void AddToBand(int band, const QRect& run);
 
     std::unique_ptr<Canvas> m_canvas;
-    // What a repaint has been asked for and not yet painted: the region
-    // given to Qt and how many of the canvas's changed spans it covers.
-    // Qt gets the changes as bands of rows (a drag's few dozen rectangles
-    // instead of a thousand spans); the repaint copies only the spans.
-    QRegion m_requested;
-    std::size_t m_requestedSpans = 0;
-    // False once kept spans were given up; the next repaint copies all.
-    bool m_spansComplete = true;
     bool m_repaintPending = false;
     bool m_copiedIntoTarget = false;
     int m_batchDepth = 0;
     bool m_changedInBatch = false;
     bool m_changesHeld = false;
-    // Per band of rows, its disjoint column ranges; reused between repaints.
-    std::vector<std::vector<std::pair<int, int>>> m_changedBands;
+    // Qt gets the changes as bands of rows (a drag's few dozen rectangles
+    // instead of a thousand spans, each of which the window system would
+    // get as a request of its own). Per band: the rows that changed in it
+    // and its disjoint column ranges; reused between repaints.
+    struct Band {
+        int top = INT_MAX, bottom = INT_MIN;
+        std::vector<std::pair<int, int>> ranges;
+    };
+    std::vector<Band> m_changedBands;
     std::vector<QRect> m_changedRects;
 };
