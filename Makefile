@@ -35,7 +35,7 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) xclip locales-all \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps deps-run deps-test configure configure-tests build build-tests run install uninstall package \
-        test test-plain test-sanitized test-debian13 soak bench clean
+        test test-plain test-sanitized test-debian13 test-debian-testing soak bench clean
 
 all: build
 
@@ -111,7 +111,13 @@ test-sanitized: deps-test
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 test-debian13: deps-test
-	./scripts/debian13.sh test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
+	./scripts/debian-root.sh 13 test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
+
+# The same on Debian testing, whose Qt is the next releases' (not part of
+# make test: testing changes under our feet). Run it after touching the
+# painting, the input or the window's start.
+test-debian-testing: deps-test
+	./scripts/debian-root.sh testing test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
 
 # The random session ten times longer (200,000 events), under the sanitizers.
 soak: deps-test

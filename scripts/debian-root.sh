@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the project on Debian 13 (trixie, Qt 6.8) and runs its whole test
-# suite there, in a minimal root made with debootstrap and kept between runs.
-#   debian13.sh [MAKE-TARGET...]        (default: test-plain)
+# Builds the project on another Debian release and runs its test suite
+# there, in a minimal root made with debootstrap and kept between runs.
+#   debian-root.sh RELEASE [MAKE-TARGET...]     (default target: test-plain)
+# RELEASE is 13 (trixie, Qt 6.8) or testing (whatever Debian testing has
+# now; it moves, so its root is brought up to date at every run).
 #
-# The root lives in $LICHTBRECHUNG_DEBIAN13_ROOT (default
-# /var/cache/lichtbrechung/debian13). It is made once, from the Debian
-# archive apt-get uses on this machine, and made anew when the recipe below
-# changes; the project's own `make deps` installs into it what the project
-# needs, so a changed package list refreshes it on the next run.
+# The root lives in /var/cache/lichtbrechung/debian13 or .../debian-testing
+# ($LICHTBRECHUNG_DEBIAN13_ROOT or $LICHTBRECHUNG_DEBIAN_TESTING_ROOT choose
+# another place). It is made once, from the Debian archive apt-get uses on
+# this machine, and made anew when the recipe below changes; the project's
+# own `make deps` installs into it what the project needs, so a changed
+# package list refreshes it on the next run.
 #
 # Everything runs in a mount namespace of its own: /proc, /sys and /dev are
 # mounted there and nowhere else, so no mount can outlive the run, whether
@@ -16,19 +19,28 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-root=${LICHTBRECHUNG_DEBIAN13_ROOT:-/var/cache/lichtbrechung/debian13}
-suite=trixie
+release=${1:-}
+case "$release" in
+    13) suite=trixie
+        root=${LICHTBRECHUNG_DEBIAN13_ROOT:-/var/cache/lichtbrechung/debian13} ;;
+    testing) suite=testing
+        root=${LICHTBRECHUNG_DEBIAN_TESTING_ROOT:-/var/cache/lichtbrechung/debian-testing} ;;
+    *) echo "usage: $0 13|testing [MAKE-TARGET...]" >&2; exit 2 ;;
+esac
+name=debian$release
+[ "$release" = testing ] && name=debian-testing
 # Bump when the way the root is made changes; the root is then made anew.
 recipe="2 $suite minbase make,ca-certificates"
 
 if [ "$(id -u)" != 0 ]; then
-    exec sudo --preserve-env=LICHTBRECHUNG_DEBIAN13_ROOT "$0" "$@"
+    exec sudo --preserve-env=LICHTBRECHUNG_DEBIAN13_ROOT,LICHTBRECHUNG_DEBIAN_TESTING_ROOT "$0" "$@"
 fi
 if [ -z "${LICHTBRECHUNG_IN_NAMESPACE:-}" ]; then
     export LICHTBRECHUNG_IN_NAMESPACE=1
     exec unshare --mount --propagation private -- "$0" "$@"
 fi
 
+shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(test-plain)
 
@@ -64,13 +76,13 @@ trap 'exit 130' INT TERM
 make_root() {
     local archive
     archive=$(mirror)
-    echo "debian13: making a Debian 13 root in $root from $archive"
+    echo "$name: making a Debian $suite root in $root from $archive"
     rm -rf "$root.new"
     mkdir -p "$(dirname "$root")"
     debootstrap --variant=minbase --include=make,ca-certificates "$suite" "$root.new" "$archive" \
-        > "$(dirname "$root")/debootstrap.log" 2>&1 || {
-        tail -n 30 "$(dirname "$root")/debootstrap.log"
-        echo "debian13: debootstrap failed"
+        > "$root.debootstrap.log" 2>&1 || {
+        tail -n 30 "$root.debootstrap.log"
+        echo "$name: debootstrap failed"
         exit 1
     }
     unmount_all
@@ -100,7 +112,20 @@ mkdir -p "$root/root/lichtbrechung"
     xargs -0 -r stat --printf '%n\0' 2>/dev/null |
     tar --null -T - -cf -) | tar -xf - -C "$root/root/lichtbrechung"
 
-echo "debian13: make ${targets[*]} on $(cat "$root/etc/debian_version")"
+# Testing moves: its packages are brought up to date before each run. Its
+# Release file says how long it is valid; an archive that is a kept copy
+# (a mirror that lags) outlives that, and apt would refuse it.
+if [ "$release" = testing ]; then
+    echo 'Acquire::Check-Valid-Until "false";' > "$root/etc/apt/apt.conf.d/90lichtbrechung-valid-until"
+    chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+        sh -c 'apt-get update -q && apt-get dist-upgrade -y -q' > "$root.upgrade.log" 2>&1 || {
+        tail -n 30 "$root.upgrade.log"
+        echo "$name: bringing the root up to date failed"
+        exit 1
+    }
+fi
+
+echo "$name: make ${targets[*]} on $(cat "$root/etc/debian_version")"
 chroot "$root" /usr/bin/env -i \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
