@@ -109,6 +109,37 @@ private slots:
         QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
     }
 
+    // A press (or a drag) the window system delivers before the window's
+    // first expose is drawn once the figure is.
+    void press_before_the_first_expose_is_drawn_once_shown_data()
+    {
+        QTest::addColumn<QPoint>("pressed");
+        QTest::addColumn<QPoint>("draggedTo");
+        QTest::newRow("press") << QPoint(453, 151) << QPoint();
+        QTest::newRow("press and drag") << QPoint(100, 800) << QPoint(1201, 97);
+    }
+    void press_before_the_first_expose_is_drawn_once_shown()
+    {
+        QFETCH(QPoint, pressed);
+        QFETCH(QPoint, draggedTo);
+        form = std::make_unique<TFormBrechung>();
+        form->show();
+        QVERIFY(!form->IsShown());
+        SendMouse(form->Image1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, pressed);
+        const QPoint last = draggedTo.isNull() ? pressed : draggedTo;
+        if (!draggedTo.isNull())
+            Drag(draggedTo.x(), draggedTo.y(), Qt::LeftButton);
+        SendMouse(form->Image1, QEvent::MouseButtonRelease, Qt::LeftButton, {}, {}, last);
+        QVERIFY(!form->IsShown());
+        QVERIFY(QTest::qWaitFor([&] { return form->IsShown(); }, 5000));
+        QCOMPARE(form->fig.ZFB, 1360);
+        QVERIFY(form->fig.Licht_sichtbar);
+        QCOMPARE(form->fig.ein_B_alt, (TPoint{last.x(), last.y()}));
+        VerifyCanvasMatchesState();
+        QCOMPARE(Field("ed_epsilon")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_ein_deg)));
+        QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
+    }
+
     void drag_follows_the_left_button_alone()
     {
         Press(300, 200);

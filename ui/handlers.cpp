@@ -140,8 +140,12 @@ void TFormBrechung::ClearFigure()
 
 void TFormBrechung::Image1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, std::int32_t X, std::int32_t Y)
 {
-    if (!m_formShown)
+    // A window system may deliver a press before the window's first
+    // expose: a quick hand at start must not lose it.
+    if (!m_formShown) {
+        m_earlyPress = TPoint{X, Y};
         return;
+    }
     fig.ein_B = TPoint{X, Y};
     // Everything is computed before anything is erased or drawn, so a range
     // error leaves the canvas, the flags and the fields as they were.

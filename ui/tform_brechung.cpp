@@ -482,6 +482,10 @@ void TFormBrechung::FormShow()
     Lab_winkel_SB->setText(QStringLiteral("0 °"));
     ed_epsilon_->setFocus(Qt::OtherFocusReason);
     m_formShown = true;
+    if (const std::optional<TPoint> press = std::exchange(m_earlyPress, std::nullopt)) {
+        Image1MouseDown(Qt::LeftButton, Qt::NoModifier, press->X, press->Y);
+        ShowPendingFrame();
+    }
 }
 
 void TFormBrechung::btn_EndeClick() { QApplication::quit(); }

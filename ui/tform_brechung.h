@@ -155,4 +155,7 @@ private:
     std::optional<std::pair<double, double>> m_anglesToShow;
     bool m_startRequested = false;
     bool m_formShown = false;
+    // Where the pointer pressed (or last dragged) before the figure was
+    // drawn for the first time; the figure draws that ray once it is.
+    std::optional<TPoint> m_earlyPress;
 };
