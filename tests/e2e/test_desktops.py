@@ -247,6 +247,10 @@ class Desktop:
             # X clients of XWayland take XTEST input from XWayland itself; the
             # nested compositor's own pointer is not driven reliably from Xvfb.
             self.input_env = dict(os.environ, DISPLAY=number[0])
+            # Xwayland 24 drops the press of the first XTEST click it gets
+            # (only its release arrives, with or without a client): one
+            # click now, while it has no window to hit, takes that place.
+            subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
         else:
             self.app_env.update(WAYLAND_DISPLAY="lb-wayland", QT_QPA_PLATFORM="wayland")
         # The desktop shell's panel is drawn once weston has started its client.
