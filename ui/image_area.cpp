@@ -151,21 +151,25 @@ void ImageArea::RepaintChanged()
     // The new spans, gathered per band of rows; a stroke's consecutive rows
     // touch, so they first merge into one run.
     const std::vector<Canvas::Span>& spans = m_canvas->ChangedSpans();
-    int band = -1;
-    QRect run;
+    int band = -1, top = 0, bottom = 0, from = 0, to = -1;
     for (const Canvas::Span& s : spans) {
         const int b = s.y / kBandRows;
-        if (b == band && s.from <= run.right() + 1 && run.left() <= s.to + 1) {
-            run |= QRect(QPoint(s.from, s.y), QPoint(s.to, s.y));
+        if (b == band && s.from <= to + 1 && from <= s.to + 1) {
+            from = std::min(from, s.from);
+            to = std::max(to, s.to);
+            top = std::min(top, s.y);
+            bottom = std::max(bottom, s.y);
             continue;
         }
         if (band >= 0)
-            AddToBand(band, run);
+            AddToBand(band, QRect(QPoint(from, top), QPoint(to, bottom)));
         band = b;
-        run = QRect(QPoint(s.from, s.y), QPoint(s.to, s.y));
+        top = bottom = s.y;
+        from = s.from;
+        to = s.to;
     }
     if (band >= 0)
-        AddToBand(band, run);
+        AddToBand(band, QRect(QPoint(from, top), QPoint(to, bottom)));
     m_canvas->ForgetChangedSpans(spans.size());
 
     // Each band's rectangles share the band's rows that changed, so that a
