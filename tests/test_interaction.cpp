@@ -140,6 +140,36 @@ private slots:
         QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
     }
 
+    // The window system reports the pointer with a fraction of a pixel
+    // (XInput2, Wayland): a press lands on the pixel under it, never on
+    // the next one.
+    void press_lands_on_the_pixel_under_a_fractional_pointer_data()
+    {
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::newRow("whole pixel") << QPointF(453, 151) << QPoint(453, 151);
+        QTest::newRow("x + 0.6") << QPointF(453.6, 151) << QPoint(453, 151);
+        QTest::newRow("y + 0.6") << QPointF(453, 151.6) << QPoint(453, 151);
+        QTest::newRow("last 256th of the pixel") << QPointF(453 + 255 / 256.0, 151 + 255 / 256.0)
+                                                 << QPoint(453, 151);
+        QTest::newRow("half") << QPointF(1000.5, 700.5) << QPoint(1000, 700);
+    }
+    void press_lands_on_the_pixel_under_a_fractional_pointer()
+    {
+        QFETCH(QPointF, position);
+        QFETCH(QPoint, pixel);
+        // Through the window, as the window system delivers it.
+        const QPointF inWindow = position + QPointF(form->Image1->mapTo(form.get(), QPoint(0, 0)));
+        QMouseEvent press(QEvent::MouseButtonPress, inWindow, inWindow, form->mapToGlobal(inWindow),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form->windowHandle(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inWindow, inWindow, form->mapToGlobal(inWindow),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->windowHandle(), &release);
+        QVERIFY(form->fig.Licht_sichtbar);
+        QCOMPARE(QPoint(form->fig.ein_B_alt.X, form->fig.ein_B_alt.Y), pixel);
+    }
+
     void drag_follows_the_left_button_alone()
     {
         Press(300, 200);

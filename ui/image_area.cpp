@@ -65,14 +65,14 @@ QSize ImageArea::DeviceSize() const
 
 QPoint ImageArea::DevicePixel(const QPointF& position) const
 {
+    // The pixel under the pointer, at every scale: X11's XInput2 and every
+    // Wayland compositor report fractions of a pixel. A Wayland compositor
+    // reports the pointer in logical pixels to 1/256; at a fractional scale
+    // the left or top edge of a device pixel can come back up to half a
+    // step short of it. Three quarters of a step, in device pixels, put such
+    // a position on the pixel it was, and no other.
     const qreal ratio = devicePixelRatioF();
-    if (ratio == 1.0)
-        return position.toPoint();
-    // A Wayland compositor reports the pointer in logical pixels to 1/256;
-    // at a fractional scale the left or top edge of a device pixel can come
-    // back a few thousandths short of it (at most half a step). One step,
-    // in device pixels, puts such a position on the pixel it was.
-    const qreal slack = ratio / 256.0;
+    const qreal slack = 0.75 * ratio / 256.0;
     return QPoint(qFloor(position.x() * ratio + slack), qFloor(position.y() * ratio + slack));
 }
 
