@@ -31,6 +31,10 @@ constexpr char kNoDisplay[] =
     "lichtbrechung: Keine grafische Anzeige gefunden: weder DISPLAY noch "
     "WAYLAND_DISPLAY nennt eine erreichbare Anzeige.\n";
 
+constexpr char kNoPlatformPlugin[] =
+    "lichtbrechung: Die Anbindung von Qt an die grafische Anzeige (das Plattform-Plugin) "
+    "ließ sich nicht laden. Qt meldet:\n";
+
 // The options every Qt GUI program takes; Qt removes them from the command
 // line itself. Written with one dash, Qt accepts them with two as well.
 constexpr const char* kQtOptionsWithValue[] = {
@@ -73,9 +77,16 @@ bool PlatformChosen(int argc, char** argv)
     return false;
 }
 
-bool DisplayNamed()
+// The environment names a display, or Qt's own -display option names an
+// X display.
+bool DisplayNamed(int argc, char** argv)
 {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    for (int i = 1; i < argc; ++i)
+        if (QtOptionName(argv[i]) == "-display")
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -104,7 +115,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         std::fprintf(stderr, "%s: Unbekanntes Argument „%s“ (Hilfe mit --help).\n", kProgram, argument);
         return 2;
     }
-    if (!PlatformChosen(argc, argv) && !DisplayNamed()) {
+    if (!PlatformChosen(argc, argv) && !DisplayNamed(argc, argv)) {
         Print(stderr, kNoDisplay);
         return 1;
     }
@@ -122,14 +133,37 @@ struct HeldMessage {
 };
 QList<HeldMessage> heldMessages;
 
+// Qt's platform plugin itself could not be loaded (none in the plugin
+// path, or a library it needs is missing, as libxcb-cursor0 for X11 from
+// Qt 6.5 on), as opposed to a display that is not there.
+bool PluginMissing()
+{
+    for (const HeldMessage& m : std::as_const(heldMessages))
+        if (m.category == "qt.qpa.plugin" && (m.text.contains(QLatin1String("Could not find the Qt platform plugin")) ||
+                                              m.text.contains(QLatin1String("is needed to load the Qt"))))
+            return true;
+    return false;
+}
+
 void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg) {
-        // The platform could not be opened: the display named is not there.
-        Print(stderr, kNoDisplay);
-        std::_Exit(1);
+    if (type != QtFatalMsg) {
+        heldMessages.append({type, context.category, context.file, context.function, context.line, text});
+        return;
     }
-    heldMessages.append({type, context.category, context.file, context.function, context.line, text});
+    // The platform could not be opened: its plugin did not load (Qt's own
+    // words follow, they name what is missing), or the display named is
+    // not there.
+    if (PluginMissing()) {
+        Print(stderr, kNoPlatformPlugin);
+        for (const HeldMessage& m : std::as_const(heldMessages))
+            if (m.category == "qt.qpa.plugin")
+                std::fprintf(stderr, "  %s\n", m.text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    } else {
+        Print(stderr, kNoDisplay);
+    }
+    std::_Exit(1);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 std::optional<int> AnswerCommandLine(int argc, char** argv);
 
 // Runs while the application object connects to the display: should that
-// fail, the same German line is printed and the process ends with status 1.
+// fail, the same German line is printed (or, where Qt's platform plugin
+// itself could not be loaded, a German line that says so and Qt's own
+// lines after it) and the process ends with status 1.
 // Qt's own messages of the attempt are held back and shown only if it
 // succeeds.
 class DisplayConnectionGuard {

@@ -9,6 +9,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM, VERSION = sys.argv[1], sys.argv[2]
@@ -64,6 +65,47 @@ class CommandLine(unittest.TestCase):
                 self.assertTrue(result.stderr.endswith(NO_DISPLAY), result.stderr)
                 self.assertNotIn("qt.qpa", result.stderr)
                 self.assertNotIn("Reinstalling", result.stderr)
+
+    def test_platform_plugin_that_cannot_load(self):
+        # A display is named, but Qt finds no platform plugin of the name
+        # asked for in a plugin path that holds none: that is said, not
+        # taken for a missing display.
+        empty = tempfile.mkdtemp()
+        result = run([], DISPLAY=":93", QT_QPA_PLATFORM_PLUGIN_PATH=empty, QT_QPA_PLATFORM="nirgends")
+        self.assertEqual(result.returncode, 1, result.stderr)
+        first, _, rest = result.stderr.partition("\n")
+        self.assertEqual(first, "lichtbrechung: Die Anbindung von Qt an die grafische Anzeige "
+                                "(das Plattform-Plugin) ließ sich nicht laden. Qt meldet:")
+        self.assertIn('"nirgends"', rest)
+        self.assertIn(empty, rest)
+        self.assertNotIn("Keine grafische Anzeige", result.stderr)
+
+    def test_display_option_names_the_display(self):
+        # Qt's -display names the X display where DISPLAY is unset.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        display = ":" + xvfb.stdout.readline().decode().strip()
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
+        env.update(XDG_RUNTIME_DIR=RUNTIME, LANG="de_DE.UTF-8")
+        app = subprocess.Popen([PROGRAM, "-display", display], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+        finder = subprocess.Popen(["xdotool", "search", "--sync", "--name", "Programm zur Lichtbrechung"],
+                                  env=dict(env, DISPLAY=display), stdout=subprocess.DEVNULL)
+        try:
+            # Whichever comes first: the window, or the program's end.
+            end = time.monotonic() + 60
+            while finder.poll() is None and app.poll() is None and time.monotonic() < end:
+                time.sleep(0.05)
+            self.assertIsNone(app.poll(), app.stderr.read() if app.poll() is not None else "")
+            self.assertEqual(finder.poll(), 0, "no window appeared")
+        finally:
+            finder.kill()
+            finder.wait()
+            app.terminate()
+            app.wait(10)
+            xvfb.terminate()
+            xvfb.wait(10)
 
 
 if __name__ == "__main__":
