@@ -132,6 +132,12 @@ void TFormBrechung::ShowPendingFrame()
         m_frame->ShowNow();
 }
 
+void TFormBrechung::ClearAngleFields()
+{
+    ed_epsilon->setText(QString());
+    ed_epsilon_->setText(QString());
+}
+
 void TFormBrechung::ClearFigure()
 {
     const ImageArea::Batch batch(*Image1);
@@ -183,9 +189,8 @@ void TFormBrechung::ScrollBar1Change()
     fig.Phi = static_cast<std::uint16_t>(position);
     TransformWCS(fig.Phi);
     fig.Phi_alt = fig.Phi;
+    // TransformWCS has emptied the angle fields.
     ClearFigure();
-    ed_epsilon->setText(QString());
-    ed_epsilon_->setText(QString());
 }
 
 void TFormBrechung::btn_loeschenClick()
@@ -193,8 +198,7 @@ void TFormBrechung::btn_loeschenClick()
     if (!m_formShown)
         return;
     ClearFigure();
-    ed_epsilon->setText(QString());
-    ed_epsilon_->setText(QString());
+    ClearAngleFields();
 }
 
 void TFormBrechung::ed_epsilonEnter()
@@ -204,11 +208,7 @@ void TFormBrechung::ed_epsilonEnter()
     ClearFigure();
 }
 
-void TFormBrechung::ed_epsilonMouseDown()
-{
-    ed_epsilon->setText(QString());
-    ed_epsilon_->setText(QString());
-}
+void TFormBrechung::ed_epsilonMouseDown() { ClearAngleFields(); }
 
 void TFormBrechung::ed_epsilonKeyPress(QChar& Key) { FilterNumberKey(Key); }
 void TFormBrechung::ed_n_obenKeyPress(QChar& Key) { FilterNumberKey(Key); }
@@ -229,7 +229,7 @@ void TFormBrechung::ed_epsilonKeyDown(int Key)
         ed_epsilon->setFocus(Qt::OtherFocusReason);
         return;
     }
-    fig.eps_ein_deg = static_cast<double>(ParseField(ed_epsilon));
+    fig.eps_ein_deg = static_cast<double>(value);
     fig.eps_ein_rad = static_cast<double>(PI_EXT * fig.eps_ein_deg / 180.0L);
     ed_epsilon_->setFocus(Qt::OtherFocusReason);
     if (m_formShown)

@@ -494,8 +494,7 @@ void TFormBrechung::TransformWCS(std::uint16_t phi_grad)
 {
     Canvas& canvas = Image1->canvas();
     loesche_Altstrahl(fig, canvas);
-    ed_epsilon->setText(QString());
-    ed_epsilon_->setText(QString());
+    ClearAngleFields();
     lab_Phi->setText(QString::number(phi_grad));
     if (!fig.StartTransform && phi_grad != fig.Phi_alt)
         lab_Phi_alt->setText(QString::number(fig.Phi_alt));

@@ -147,6 +147,7 @@ private:
     void ShowFrame();
     void ShowPendingFrame();
     void ClearFigure();
+    void ClearAngleFields();
     void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
     double m_dpi = 96.0;
