@@ -387,8 +387,10 @@ void TFormBrechung::showEvent(QShowEvent* event)
         setGeometry(s->availableGeometry());
     }
     // The drawing area is measured when the window system first shows the
-    // window, at the size it granted, and again whenever that size changes.
+    // window, at the size it granted, and again whenever that size changes;
+    // a move to a screen of another density changes its device pixels alone.
     windowHandle()->installEventFilter(this);
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { FollowDrawingArea(); });
 }
 
 bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
@@ -405,14 +407,12 @@ bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
 bool TFormBrechung::event(QEvent* event)
 {
     const bool handled = QWidget::event(event);
-    // A move to a screen of another density, or a compositor's new scale,
-    // changes the area's size in device pixels without resizing it.
+    // A compositor's new scale changes the area's size in device pixels
+    // without resizing it or moving it to another screen.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     if (event->type() == QEvent::DevicePixelRatioChange)
         FollowDrawingArea();
 #endif
-    if (event->type() == QEvent::ScreenChangeInternal)
-        FollowDrawingArea();
     return handled;
 }
 
