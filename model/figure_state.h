@@ -36,7 +36,7 @@ struct FigureState {
     double eps_aus_deg = 0.0;
     double sin_eps_ein = 0.0;
     double sin_eps_aus = 0.0;  // left alone under total reflection
-    double eps_gw_rad = 0.0;   // critical angle
+    double eps_gw_rad = 0.0;   // critical angle, the arc sine of sin_eps_gw
     double sin_eps_gw = 0.0;
 
     bool LichtvonDicht = false;      // light starts in the strictly denser medium
@@ -57,6 +57,13 @@ struct FigureState {
     std::uint16_t Phi_alt = 0;  // tilt of the boundary and normal on the canvas
     std::uint16_t Phi = 0;      // tilt chosen with the scroll bar
     double phi_rad = 0.0;
+    // Cosine and sine of phi_rad in extended precision, kept with the value
+    // they were computed for: a drag asks for them many times per event.
+    struct TiltTrig {
+        double of = 0.0;
+        long double cos = 1.0L, sin = 0.0L;
+    };
+    mutable TiltTrig tiltTrig;
     WPt RW;
     WPt SW;
     TPoint RB;

@@ -29,16 +29,15 @@ double TiltToRad(int degrees)
 
 void CosSinPhi(const FigureState& fig, LD& c, LD& s)
 {
-    static double cachedPhi = 0.0;
-    static LD cachedCos = 1.0L, cachedSin = 0.0L;
+    FigureState::TiltTrig& t = fig.tiltTrig;
     // Compared bit for bit: -0.0 and 0.0 differ in sign only, with equal results anyway.
-    if (std::memcmp(&cachedPhi, &fig.phi_rad, sizeof cachedPhi) != 0) {
-        cachedPhi = fig.phi_rad;
-        cachedCos = std::cos(static_cast<LD>(cachedPhi));
-        cachedSin = std::sin(static_cast<LD>(cachedPhi));
+    if (std::memcmp(&t.of, &fig.phi_rad, sizeof t.of) != 0) {
+        t.of = fig.phi_rad;
+        t.cos = std::cos(static_cast<LD>(t.of));
+        t.sin = std::sin(static_cast<LD>(t.of));
     }
-    c = cachedCos;
-    s = cachedSin;
+    c = t.cos;
+    s = t.sin;
 }
 
 void B2N(const FigureState& fig, const TPoint& ein_B, WPt& ein_N)

@@ -17,16 +17,15 @@ constexpr double kPiDouble = static_cast<double>(PI_EXT);
 LD ArcCos(LD c) { return std::atan2(std::sqrt((1.0L + c) * (1.0L - c)), c); }
 LD ArcSin(LD s) { return std::atan2(s, std::sqrt((1.0L + s) * (1.0L - s))); }
 
-// The arc sine of the critical angle's sine, remembered while the indices
-// stay (a drag asks for it at every event).
-double CriticalAngle(double sinGw)
+// The critical angle and its sine: the arc sine is evaluated again only
+// when the indices change (a drag asks for it at every event). The record's
+// start values, 0 and 0, belong together.
+void SetCriticalSine(FigureState& fig, double sinGw)
 {
-    static double cachedSin = 0.0, cachedAngle = 0.0;
-    if (std::memcmp(&cachedSin, &sinGw, sizeof sinGw) != 0) {
-        cachedSin = sinGw;
-        cachedAngle = static_cast<double>(ArcSin(sinGw));
-    }
-    return cachedAngle;
+    if (std::memcmp(&fig.sin_eps_gw, &sinGw, sizeof sinGw) == 0)
+        return;
+    fig.sin_eps_gw = sinGw;
+    fig.eps_gw_rad = static_cast<double>(ArcSin(sinGw));
 }
 
 double ToDegrees(double rad) { return static_cast<double>((rad * 180.0L) / PI_EXT); }
@@ -70,9 +69,8 @@ void Berechne_eps_ein_rad(FigureState& fig, const WPt& ein_W)
 void Berechne_eps_aus_rad(FigureState& fig, double eps_ein_rad)
 {
     const LD theta = eps_ein_rad;
-    fig.sin_eps_gw = fig.n2 > fig.n1 ? static_cast<double>(static_cast<LD>(fig.n1) / fig.n2)
-                                     : static_cast<double>(static_cast<LD>(fig.n2) / fig.n1);
-    fig.eps_gw_rad = CriticalAngle(fig.sin_eps_gw);
+    SetCriticalSine(fig, fig.n2 > fig.n1 ? static_cast<double>(static_cast<LD>(fig.n1) / fig.n2)
+                                         : static_cast<double>(static_cast<LD>(fig.n2) / fig.n1));
     fig.gw_ueberschritten = theta > fig.eps_gw_rad;
 
     if (fig.ein_W.Y < 0.0) {
