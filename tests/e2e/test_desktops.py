@@ -302,6 +302,12 @@ class Desktop:
         draws it into the screenshot (weston 14 shows it from the start, in
         the middle of the output)."""
         subprocess.run(["xdotool", "mousemove", str(WIDTH - 2), str(HEIGHT // 2)], env=self.input_env, check=True)
+        if SYSTEM == "xwayland":
+            # Weston's own pointer as well: whenever weston enters the
+            # window anew, Xwayland puts its pointer where weston's is, and
+            # resting over the figure that shows the drawing area's tooltip
+            # across the boundary.
+            subprocess.run(["xdotool", "mousemove", str(WIDTH - 2), str(HEIGHT // 2)], env=self.x_env, check=True)
 
 
 def measure(picture):
