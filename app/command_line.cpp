@@ -133,11 +133,17 @@ struct HeldMessage {
 };
 QList<HeldMessage> heldMessages;
 
-// Qt's platform plugin itself could not be loaded (none in the plugin
-// path, or a library it needs is missing, as libxcb-cursor0 for X11 from
-// Qt 6.5 on), as opposed to a display that is not there.
+// Qt's platform plugin itself could not be loaded (none of that name, or
+// a library it needs is missing, as libxcb-cursor0 for X11 from Qt 6.5 on),
+// as opposed to a display that is not there. Qt 6.5 and later name
+// libxcb-cursor0 whenever the X11 plugin fails, also when it failed to
+// connect, so a failed connection decides first.
 bool PluginMissing()
 {
+    for (const HeldMessage& m : std::as_const(heldMessages))
+        if (m.text.contains(QLatin1String("could not connect to display")) ||
+            (m.category.startsWith("qt.qpa.wayland") && m.text.contains(QLatin1String("wl_display"))))
+            return false;
     for (const HeldMessage& m : std::as_const(heldMessages))
         if (m.category == "qt.qpa.plugin" && (m.text.contains(QLatin1String("Could not find the Qt platform plugin")) ||
                                               m.text.contains(QLatin1String("is needed to load the Qt"))))
