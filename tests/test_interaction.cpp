@@ -150,8 +150,8 @@ private slots:
         QTest::newRow("whole pixel") << QPointF(453, 151) << QPoint(453, 151);
         QTest::newRow("x + 0.6") << QPointF(453.6, 151) << QPoint(453, 151);
         QTest::newRow("y + 0.6") << QPointF(453, 151.6) << QPoint(453, 151);
-        QTest::newRow("last 256th of the pixel") << QPointF(453 + 255 / 256.0, 151 + 255 / 256.0)
-                                                 << QPoint(453, 151);
+        QTest::newRow("a 256th short of the pixel") << QPointF(453 - 1 / 256.0, 151 - 1 / 256.0)
+                                                    << QPoint(453, 151);
         QTest::newRow("half") << QPointF(1000.5, 700.5) << QPoint(1000, 700);
     }
     void press_lands_on_the_pixel_under_a_fractional_pointer()

@@ -67,12 +67,12 @@ QPoint ImageArea::DevicePixel(const QPointF& position) const
 {
     // The pixel under the pointer, at every scale: X11's XInput2 and every
     // Wayland compositor report fractions of a pixel. A Wayland compositor
-    // reports the pointer in logical pixels to 1/256; at a fractional scale
-    // the left or top edge of a device pixel can come back up to half a
-    // step short of it. Three quarters of a step, in device pixels, put such
-    // a position on the pixel it was, and no other.
+    // reports the pointer in logical pixels to 1/256, and the left or top
+    // edge of a device pixel can come back a step short of it (sway at 2x
+    // does so on every even pixel). One step, in device pixels, puts such a
+    // position on the pixel it was.
     const qreal ratio = devicePixelRatioF();
-    const qreal slack = 0.75 * ratio / 256.0;
+    const qreal slack = ratio / 256.0;
     return QPoint(qFloor(position.x() * ratio + slack), qFloor(position.y() * ratio + slack));
 }
 
