@@ -36,12 +36,15 @@ private slots:
         QVERIFY(form->fig.Licht_sichtbar);
         const QString einText = form->ed_epsilon->text(), ausText = form->ed_epsilon_->text();
 
+        // Both screens are 1600 x 900 logical pixels, so where the platform
+        // keeps the window's size (Qt 6.4) the move changes the area's device
+        // pixels alone.
         for (QScreen* to : {second, first}) {
             const qreal ratio = to->devicePixelRatio();
             form->windowHandle()->setScreen(to);
             // Laid out anew once the area's device pixels are the new screen's.
+            QTRY_COMPARE(QSize(form->fig.ZFB, form->fig.ZFH), area->size() * ratio);
             const QSize device = area->size() * ratio;
-            QTRY_COMPARE(QSize(form->fig.ZFB, form->fig.ZFH), device);
             QCOMPARE(area->devicePixelRatioF(), ratio);
             QCOMPARE(area->canvas().image().size(), device);
             QVERIFY(form->fig.Licht_sichtbar);
@@ -55,6 +58,9 @@ private slots:
 
 int main(int argc, char** argv)
 {
+    // Qt's own per-screen scale: the offscreen platform of Qt 6.6 and later
+    // gives its windows no screen's device pixel ratio.
+    qputenv("QT_SCREEN_SCALE_FACTORS", "Eins=1;Zwei=2");
     Application app(argc, argv);
     app.ApplyVisualStyle();
     TestScreens test;
