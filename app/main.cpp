@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     }
     app->ApplyVisualStyle();
     TFormBrechung form;
+    app->SetMainWindow(&form);
     form.show();
     return app->exec();
 }

@@ -5,6 +5,7 @@
 // the figures computed for it, the strokes of one drag event, the pixels
 // each event changes, and the timing of passes.
 #include "application.h"
+#include "vector_registers.h"
 #include "arcs.h"
 #include "canvas.h"
 #include "figure.h"

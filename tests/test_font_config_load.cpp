@@ -2,7 +2,7 @@
 // fontconfig loaded on its own thread at start is the configuration a plain
 // load gives, also when the process's locale is German, or turns German
 // while the thread reads the configuration files (as when Qt starts).
-#include "font_config_load.h"
+#include "platform.h"
 
 #include <QtTest>
 
@@ -102,13 +102,13 @@ private slots:
     void same_configuration_as_a_plain_load_data()
     {
         QTest::addColumn<std::function<void()>>("load");
-        QTest::newRow("C locale") << std::function<void()>([] { FontConfigLoad fonts; });
+        QTest::newRow("C locale") << std::function<void()>([] { FontPreload fonts; });
         QTest::newRow("German locale before") << std::function<void()>([] {
             std::setlocale(LC_ALL, "de_DE.UTF-8");
-            FontConfigLoad fonts;
+            FontPreload fonts;
         });
         QTest::newRow("German locale set meanwhile") << std::function<void()>([] {
-            FontConfigLoad fonts;
+            FontPreload fonts;
             std::setlocale(LC_ALL, "de_DE.UTF-8");
         });
     }

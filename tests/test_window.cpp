@@ -4,6 +4,7 @@
 #include "tform_brechung.h"
 #include "tscrollbar.h"
 #include "application.h"
+#include "vector_registers.h"
 #include "canvas.h"
 #include "errors.h"
 #include "figure_state.h"

@@ -3,6 +3,7 @@
 
 // Helpers for tests that drive the real main window.
 #include "tform_brechung.h"
+#include "application.h"
 #include "canvas.h"
 #include "figure.h"
 #include "figure_state.h"
@@ -59,6 +60,8 @@ protected:
 inline std::unique_ptr<TFormBrechung> ShowForm()
 {
     auto form = std::make_unique<TFormBrechung>();
+    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance()))
+        app->SetMainWindow(form.get());
     form->show();
     if (!QTest::qWaitFor([&] { return form->IsShown(); }, 5000))
         return nullptr;

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_tree.h"
 
-#include "tform_brechung.h"
 
 #include <QAccessibleWidget>
 #include <QFrame>
 
 namespace {
+
+// Set on the window whose tree is pruned; a property rather than a type, so
+// that this file does not know the window.
+constexpr char kPruned[] = "lichtbrechungPrunedAccessibleTree";
+
+bool IsPruned(const QObject* object) { return object && object->property(kPruned).toBool(); }
 
 // A widget whose accessible children are its shown child widgets that lie
 // at least partly inside it.
@@ -42,20 +47,22 @@ private:
 
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
-    if (auto* form = dynamic_cast<TFormBrechung*>(object))
-        return new ShownChildren(form, QAccessible::Window);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->isWindow() && IsPruned(widget))
+        return new ShownChildren(widget, QAccessible::Window);
     // The heading and the control panel; asked for as they are made, when
     // only their parent is known yet.
     auto* frame = qobject_cast<QFrame*>(object);
-    if (frame && dynamic_cast<TFormBrechung*>(frame->parentWidget()))
+    if (frame && IsPruned(frame->parentWidget()))
         return new ShownChildren(frame, QAccessible::Pane);
     return nullptr;
 }
 
 }  // namespace
 
-void InstallAccessibleTree()
+void InstallAccessibleTree(QWidget* window)
 {
     static const bool installed = (QAccessible::installFactory(&Factory), true);
     Q_UNUSED(installed);
+    window->setProperty(kPruned, true);
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window_system.h"
+// X11 asked over xcb; Wayland and Qt's own platforms need no question.
+#include "platform.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tedit.h"
 
-#include "application.h"
-
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -29,7 +27,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
     // Both Enter keys are one key to the handlers, whatever the modifiers.
     const int key = IsEnter(event->key()) ? int(Qt::Key_Return) : event->key();
     if (OnKeyDown)
-        RunHandler([&] { OnKeyDown(key); });
+        OnKeyDown(key);
     if (key == Qt::Key_Return)
         return;  // Enter is a confirmation, never text (and no returnPressed)
 
@@ -74,20 +72,20 @@ void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (OnEnter && MovesBetweenControls(event->reason()) && !takingFocusBack)
-        RunHandler([&] { OnEnter(); });
+        OnEnter();
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     if (OnExit && MovesBetweenControls(event->reason()) && !takingFocusBack)
-        RunHandler([&] { OnExit(); });
+        OnExit();
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event)
 {
     if (OnMouseDown)
-        RunHandler([&] { OnMouseDown(); });
+        OnMouseDown();
     QLineEdit::mousePressEvent(event);
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <exception>
 #include <memory>
@@ -21,23 +23,24 @@ public:
     // Applies the built-in visual style; reports failure in an error box and
     // goes on with the default look.
     void ApplyVisualStyle();
+
+    // The window that owns an error box when no window is active.
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+    QWidget* MainWindow() const { return m_mainWindow; }
+
+private:
+    QPointer<QWidget> m_mainWindow;
 };
 
 // Makes the application object the way the program starts: fontconfig
 // loads on a second thread meanwhile (see font_config_load.h).
 std::unique_ptr<Application> StartApplication(int& argc, char** argv);
 
-// Clears the upper halves of the vector registers (see application.cpp for
-// why); done before every dispatched event.
-void ClearUpperVectorHalves();
-// Whether the upper halves are in use now: 1 or 0, or -1 where the
-// processor cannot tell.
-int UpperVectorHalvesInUse();
-
 // The caption of the program's message boxes.
 QString ApplicationTitle();
 
-// Shows an error that no handler caught.
+// Shows an error that no handler caught, in a box owned by the active
+// window, or by the main window when none is active.
 void ReportUnhandledError(const std::exception& error);
 
 // Runs one event handler so that no exception crosses Qt's event loop.

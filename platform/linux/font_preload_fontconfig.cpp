@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "font_config_load.h"
+// fontconfig, which Qt uses on Linux.
+#include "platform.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -24,7 +25,7 @@ void LoadFontConfig()
 
 }  // namespace
 
-FontConfigLoad::FontConfigLoad()
+FontPreload::FontPreload()
 {
     try {
         m_thread = std::thread(LoadFontConfig);
@@ -33,7 +34,7 @@ FontConfigLoad::FontConfigLoad()
     }
 }
 
-FontConfigLoad::~FontConfigLoad()
+FontPreload::~FontPreload()
 {
     if (m_thread.joinable())
         m_thread.join();

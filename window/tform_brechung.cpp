@@ -1,25 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The window: its controls built and laid out, its handlers bound. What
+// the handlers do to the figure is in figure_handlers.cpp.
 #include "tform_brechung.h"
 
 #include "accessible_tree.h"
 #include "application.h"
-#include "figure_state.h"
-#include "frames.h"
+#include "frame_pacer.h"
 #include "image_area.h"
-#include "surface.h"
-#include "figure.h"
-#include "arcs.h"
-#include "refraction.h"
+#include "platform.h"
 #include "tedit.h"
 #include "tscrollbar.h"
 #include "window_bounds.h"
-#include "window_system.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -78,7 +76,7 @@ QFont TFormBrechung::UiFont(int designHeight, int style) const
 
 TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 {
-    InstallAccessibleTree();
+    InstallAccessibleTree(this);
     setObjectName(QStringLiteral("FormBrechung"));
     setAttribute(Qt::WA_StyledBackground);
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -396,10 +394,12 @@ void TFormBrechung::showEvent(QShowEvent* event)
 bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        if (!m_formShown)
+        if (!m_formShown) {
+            LayoutBands();
             RunHandler([this] { FormShow(); });
-        else
+        } else {
             FollowDrawingArea();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -419,12 +419,12 @@ bool TFormBrechung::event(QEvent* event)
 void TFormBrechung::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    LayoutBands();
     FollowDrawingArea();
 }
 
 void TFormBrechung::FollowDrawingArea()
 {
+    LayoutBands();
     // A window narrower than the panel or flatter than the bands has no
     // drawing area; the figure waits for one.
     const QSize area = Image1->DeviceSize();
@@ -432,71 +432,54 @@ void TFormBrechung::FollowDrawingArea()
         RunHandler([this] { LayOutFigureAnew(); });
 }
 
-// What the first show does, for the area's new size: a new canvas, the
-// extents and the origin measured again, boundary and normal at the current
-// tilt. A ray on the canvas is drawn again from its display-frame points,
-// which do not depend on the size: the same angles, so the fields keep
-// their texts; only its pixels are new.
-void TFormBrechung::LayOutFigureAnew()
-{
-    ShowPendingFrame();
-    FigureState& f = fig;
-    const std::uint16_t tilt = f.Phi_alt;
-    const bool rayShown = f.Licht_sichtbar;
-    Image1->DropCanvas();
-    MeasureDrawingArea();
-    f.Licht_sichtbar = false;
-    f.winkelfirst = true;
-    f.StartTransform = true;
-    Canvas& canvas = Image1->canvas();
-    ZeichneFlaecheUndLot(fig, canvas, 0);
-    ZeichneFlaecheUndLot(fig, canvas, tilt);
-    f.Phi_alt = tilt;
-    if (!rayShown)
-        return;
-    N2B(fig, f.ein_N, f.ein_B);
-    Berechne_aus_B(fig, f.aus_W);
-    Berechne_Winkel(fig);
-    DrawComputedFigure();
-}
-
-void TFormBrechung::MeasureDrawingArea()
-{
-    FigureState& f = fig;
-    LayoutBands();
-    const QSize area = Image1->DeviceSize();
-    f.ZFB = area.width();
-    f.ZFH = area.height();
-    DeriveExtents(fig, f.ZFB, f.ZFH);
-    lab_ZFbreite->setText(QString::number(f.ZFB));
-    lab_ZFhoehe->setText(QString::number(f.ZFH));
-    lab_dpi->setText(QString::number(qRound(m_dpi)));
-    Lab_Xmax->setText(QString::number(f.ZFB));
-}
-
-void TFormBrechung::FormShow()
-{
-    MeasureDrawingArea();
-    fig.StartTransform = true;
-    TransformWCS(0);
-    Lab_winkel_SB->setText(QStringLiteral("0 °"));
-    ed_epsilon_->setFocus(Qt::OtherFocusReason);
-    m_formShown = true;
-    if (const std::optional<TPoint> press = std::exchange(m_earlyPress, std::nullopt)) {
-        Image1MouseDown(Qt::LeftButton, Qt::NoModifier, press->X, press->Y);
-        ShowPendingFrame();
-    }
-}
-
 void TFormBrechung::btn_EndeClick() { QApplication::quit(); }
 
-void TFormBrechung::TransformWCS(std::uint16_t phi_grad)
+void TFormBrechung::BindHandlers()
 {
-    Canvas& canvas = Image1->canvas();
-    loesche_Altstrahl(fig, canvas);
-    ClearAngleFields();
-    lab_Phi->setText(QString::number(phi_grad));
-    if (!fig.StartTransform && phi_grad != fig.Phi_alt)
-        lab_Phi_alt->setText(QString::number(fig.Phi_alt));
-    ZeichneFlaecheUndLot(fig, canvas, phi_grad);
+    m_frame = new FramePacer(this, [this] { ShowFrame(); });
+    // A press is on the screen at once; a drag's moves at most once per
+    // frame, and its release shows the last of them at once.
+    Image1->OnMouseDown = [this](QMouseEvent* e) {
+        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
+        RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
+        m_frame->ShowNow();
+    };
+    Image1->OnMouseMove = [this](QMouseEvent* e) {
+        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
+        RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+    };
+    Image1->OnMouseUp = [this](QMouseEvent*) { m_frame->ShowNow(); };
+
+    // An error a handler throws is reported, and the event it came with
+    // goes on.
+    auto guarded = [](auto handler) {
+        return [handler](auto&&... args) { RunHandler([&] { handler(args...); }); };
+    };
+    auto call = [this, guarded](auto handler) {
+        return guarded([this, handler](auto&&... args) { (this->*handler)(args...); });
+    };
+    // Every other input sees and changes what the last drag showed, so
+    // that drag's frame is shown first.
+    auto afterFrame = [this, guarded](auto handler) {
+        return guarded([this, handler](auto&&... args) {
+            ShowPendingFrame();
+            (this->*handler)(args...);
+        });
+    };
+    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+            [change = afterFrame(&TFormBrechung::ScrollBar1Change)] { change(); });
+    connect(btn_loeschen, &QPushButton::clicked, this,
+            [click = afterFrame(&TFormBrechung::btn_loeschenClick)] { click(); });
+
+    ed_epsilon->OnEnter = afterFrame(&TFormBrechung::ed_epsilonEnter);
+    ed_epsilon->OnMouseDown = afterFrame(&TFormBrechung::ed_epsilonMouseDown);
+    ed_epsilon->OnKeyDown = afterFrame(&TFormBrechung::ed_epsilonKeyDown);
+    ed_epsilon->OnKeyPress = [this](QChar& key) { ed_epsilonKeyPress(key); };
+    ed_n_oben->OnEnter = call(&TFormBrechung::ed_n_obenEnter);
+    ed_n_oben->OnExit = call(&TFormBrechung::ed_n_obenExit);
+    ed_n_oben->OnKeyDown = call(&TFormBrechung::ed_n_obenKeyDown);
+    ed_n_oben->OnKeyPress = [this](QChar& key) { ed_n_obenKeyPress(key); };
+    ed_n_unten->OnExit = call(&TFormBrechung::ed_n_untenExit);
+    ed_n_unten->OnKeyDown = call(&TFormBrechung::ed_n_untenKeyDown);
+    ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
 }

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The handlers that turn user actions into figures and stored values.
+// The handlers that turn user actions into figures and stored values: the
+// figure record computed with the model, drawn on the canvas with the draw
+// library, shown once per frame. They change controls' values, never the
+// window's layout.
 #include "tform_brechung.h"
 
 #include "application.h"
 #include "arcs.h"
 #include "figure.h"
-#include "figure_state.h"
 #include "frame_pacer.h"
 #include "frames.h"
 #include "image_area.h"
 #include "number_text.h"
 #include "refraction.h"
+#include "surface.h"
 #include "tedit.h"
 #include "tscrollbar.h"
 
@@ -52,48 +55,6 @@ void FilterNumberKey(QChar& key)
 long double ParseField(const TEdit* field) { return ParseDecimal(field->text().toStdString()); }
 
 }  // namespace
-
-void TFormBrechung::BindHandlers()
-{
-    m_frame = new FramePacer(this, [this] { ShowFrame(); });
-    // A press is on the screen at once; a drag's moves at most once per
-    // frame, and its release shows the last of them at once.
-    Image1->OnMouseDown = [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
-        RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
-        m_frame->ShowNow();
-    };
-    Image1->OnMouseMove = [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
-        RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
-    };
-    Image1->OnMouseUp = [this](QMouseEvent*) { m_frame->ShowNow(); };
-
-    // Every other input sees and changes what the last drag showed, so
-    // that drag's frame is shown first.
-    auto afterFrame = [this](auto handler) {
-        return [this, handler](auto&&... args) {
-            ShowPendingFrame();
-            (this->*handler)(args...);
-        };
-    };
-    connect(ScrollBar1, &QScrollBar::valueChanged, this,
-            [this, change = afterFrame(&TFormBrechung::ScrollBar1Change)] { RunHandler(change); });
-    connect(btn_loeschen, &QPushButton::clicked, this,
-            [this, click = afterFrame(&TFormBrechung::btn_loeschenClick)] { RunHandler(click); });
-
-    ed_epsilon->OnEnter = afterFrame(&TFormBrechung::ed_epsilonEnter);
-    ed_epsilon->OnMouseDown = afterFrame(&TFormBrechung::ed_epsilonMouseDown);
-    ed_epsilon->OnKeyDown = afterFrame(&TFormBrechung::ed_epsilonKeyDown);
-    ed_epsilon->OnKeyPress = [this](QChar& key) { ed_epsilonKeyPress(key); };
-    ed_n_oben->OnEnter = [this] { ed_n_obenEnter(); };
-    ed_n_oben->OnExit = [this] { ed_n_obenExit(); };
-    ed_n_oben->OnKeyDown = [this](int key) { ed_n_obenKeyDown(key); };
-    ed_n_oben->OnKeyPress = [this](QChar& key) { ed_n_obenKeyPress(key); };
-    ed_n_unten->OnExit = [this] { ed_n_untenExit(); };
-    ed_n_unten->OnKeyDown = [this](int key) { ed_n_untenKeyDown(key); };
-    ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
-}
 
 bool TFormBrechung::FramePending() const { return m_frame->Pending(); }
 int TFormBrechung::FramesShown() const { return m_frame->FramesShown(); }
@@ -274,3 +235,69 @@ void TFormBrechung::ed_n_untenExit()
 }
 
 void TFormBrechung::ed_n_obenEnter() {}
+
+// What the first show does, for the area's new size: a new canvas, the
+// extents and the origin measured again, boundary and normal at the current
+// tilt. A ray on the canvas is drawn again from its display-frame points,
+// which do not depend on the size: the same angles, so the fields keep
+// their texts; only its pixels are new.
+void TFormBrechung::LayOutFigureAnew()
+{
+    ShowPendingFrame();
+    FigureState& f = fig;
+    const std::uint16_t tilt = f.Phi_alt;
+    const bool rayShown = f.Licht_sichtbar;
+    Image1->DropCanvas();
+    MeasureDrawingArea();
+    f.Licht_sichtbar = false;
+    f.winkelfirst = true;
+    f.StartTransform = true;
+    Canvas& canvas = Image1->canvas();
+    ZeichneFlaecheUndLot(fig, canvas, 0);
+    ZeichneFlaecheUndLot(fig, canvas, tilt);
+    f.Phi_alt = tilt;
+    if (!rayShown)
+        return;
+    N2B(fig, f.ein_N, f.ein_B);
+    Berechne_aus_B(fig, f.aus_W);
+    Berechne_Winkel(fig);
+    DrawComputedFigure();
+}
+
+void TFormBrechung::MeasureDrawingArea()
+{
+    FigureState& f = fig;
+    const QSize area = Image1->DeviceSize();
+    f.ZFB = area.width();
+    f.ZFH = area.height();
+    DeriveExtents(fig, f.ZFB, f.ZFH);
+    lab_ZFbreite->setText(QString::number(f.ZFB));
+    lab_ZFhoehe->setText(QString::number(f.ZFH));
+    lab_dpi->setText(QString::number(qRound(m_dpi)));
+    Lab_Xmax->setText(QString::number(f.ZFB));
+}
+
+void TFormBrechung::FormShow()
+{
+    MeasureDrawingArea();
+    fig.StartTransform = true;
+    TransformWCS(0);
+    Lab_winkel_SB->setText(QStringLiteral("0 °"));
+    ed_epsilon_->setFocus(Qt::OtherFocusReason);
+    m_formShown = true;
+    if (const std::optional<TPoint> press = std::exchange(m_earlyPress, std::nullopt)) {
+        Image1MouseDown(Qt::LeftButton, Qt::NoModifier, press->X, press->Y);
+        ShowPendingFrame();
+    }
+}
+
+void TFormBrechung::TransformWCS(std::uint16_t phi_grad)
+{
+    Canvas& canvas = Image1->canvas();
+    loesche_Altstrahl(fig, canvas);
+    ClearAngleFields();
+    lab_Phi->setText(QString::number(phi_grad));
+    if (!fig.StartTransform && phi_grad != fig.Phi_alt)
+        lab_Phi_alt->setText(QString::number(fig.Phi_alt));
+    ZeichneFlaecheUndLot(fig, canvas, phi_grad);
+}

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_box.h"
 
-#include "application.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -27,24 +25,12 @@ protected:
     }
 };
 
-QWidget* OwningWindow(QWidget* owner)
-{
-    if (owner)
-        return owner->window();
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("FormBrechung") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 }  // namespace
 
 void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text)
 {
-    QWidget* window = OwningWindow(owner);
-    CopyableMessageBox box(icon, ApplicationTitle(), text, QMessageBox::Ok, window);
+    QWidget* window = owner ? owner->window() : nullptr;
+    CopyableMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("Meldung"));
     // A title and a close button, nothing to minimise or maximise.
     box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

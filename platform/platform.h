@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// What depends on the operating system and its window systems. The rest of
+// the program sees only this; each system's answers live in a folder of
+// their own (linux/ for X11, Wayland and fontconfig).
+
+#include <thread>
+
+class QWindow;
+
+// Whether the window system maximises a window that asks for it. A Wayland
+// compositor does (and sizes it itself: a client must not); on X11 only a
+// running window manager that announces the maximised state; Qt's own
+// platforms (offscreen) do it themselves. The answer decides whether the
+// program asks for the maximised state or fills the work area on its own.
+bool WindowSystemMaximises(const QWindow* window);
+
+// Loads the system's font configuration and font list on a thread of its
+// own, made just before the application object: Qt loads its platform
+// plugin and connects to the display meanwhile, which takes about as long,
+// and the window's first font then finds the fonts ready. The destructor
+// waits for the load; it must run before anything asks for a font, or Qt
+// would load everything a second time. Where the system has nothing to
+// load ahead, it does nothing.
+class FontPreload {
+public:
+    FontPreload();
+    ~FontPreload();
+
+    FontPreload(const FontPreload&) = delete;
+    FontPreload& operator=(const FontPreload&) = delete;
+
+private:
+    std::thread m_thread;
+};
