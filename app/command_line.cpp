@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "command_line.h"
 
+#include "platform.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -77,22 +79,11 @@ bool PlatformChosen(int argc, char** argv)
     return false;
 }
 
-// The environment names a display, or Qt's own -display option names an
-// X display.
-bool DisplayNamed(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return true;
-    for (int i = 1; i < argc; ++i)
-        if (QtOptionName(argv[i]) == "-display")
-            return true;
-    return false;
-}
-
 }  // namespace
 
 std::optional<int> AnswerCommandLine(int argc, char** argv)
 {
+    QByteArrayList qtOptions;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (!std::strcmp(argument, "--help") || !std::strcmp(argument, "-h")) {
@@ -104,6 +95,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
             return 0;
         }
         const QByteArray name = QtOptionName(argument);
+        qtOptions << name;
         if (Contains(std::begin(kQtFlags), std::end(kQtFlags), name))
             continue;
         if (Contains(std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue), name)) {
@@ -115,7 +107,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         std::fprintf(stderr, "%s: Unbekanntes Argument „%s“ (Hilfe mit --help).\n", kProgram, argument);
         return 2;
     }
-    if (!PlatformChosen(argc, argv) && !DisplayNamed(argc, argv)) {
+    if (!PlatformChosen(argc, argv) && !DisplayNamed(qtOptions)) {
         Print(stderr, kNoDisplay);
         return 1;
     }

@@ -5,9 +5,16 @@
 // the program sees only this; each system's answers live in a folder of
 // their own (linux/ for X11, Wayland and fontconfig).
 
+#include <QByteArrayList>
+
 #include <thread>
 
 class QWindow;
+
+// Whether a display to open is named before Qt tries: by the environment,
+// or by one of the Qt options given on the command line (written as Qt
+// reads them: one dash, no value).
+bool DisplayNamed(const QByteArrayList& qtOptions);
 
 // Whether the window system maximises a window that asks for it. A Wayland
 // compositor does (and sizes it itself: a client must not); on X11 only a
