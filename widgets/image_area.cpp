@@ -43,7 +43,7 @@ Canvas& ImageArea::canvas()
     if (!m_canvas) {
         const QSize size = DeviceSize();
         m_canvas = std::make_unique<Canvas>(size.width(), size.height());
-        m_canvas->SetDevicePixelRatio(devicePixelRatioF());
+        m_canvas->SetDevicePixelRatio(Scale().Ratio());
         m_canvas->SetChangeListener([this] { CanvasChanged(); });
         update();
     }
@@ -57,23 +57,15 @@ void ImageArea::DropCanvas()
     update();
 }
 
-QSize ImageArea::DeviceSize() const
-{
-    const qreal ratio = devicePixelRatioF();
-    return ratio == 1.0 ? size() : QSize(qRound(width() * ratio), qRound(height() * ratio));
-}
+DeviceScale ImageArea::Scale() const { return DeviceScale(devicePixelRatioF()); }
+
+QSize ImageArea::DeviceSize() const { return Scale().DeviceSize(size()); }
 
 QPoint ImageArea::DevicePixel(const QPointF& position) const
 {
     // The pixel under the pointer, at every scale: X11's XInput2 and every
-    // Wayland compositor report fractions of a pixel. A Wayland compositor
-    // reports the pointer in logical pixels to 1/256, and the left or top
-    // edge of a device pixel can come back a step short of it (sway at 2x
-    // does so on every even pixel). One step, in device pixels, puts such a
-    // position on the pixel it was.
-    const qreal ratio = devicePixelRatioF();
-    const qreal slack = ratio / 256.0;
-    return QPoint(qFloor(position.x() * ratio + slack), qFloor(position.y() * ratio + slack));
+    // Wayland compositor report fractions of a pixel.
+    return Scale().PixelAt(position);
 }
 
 // Qt 6.4 hands a widget its mouse position rounded to whole logical pixels;
@@ -185,14 +177,10 @@ void ImageArea::RepaintChanged()
     }
     // Banded, sorted and disjoint, as QRegion::setRects needs them.
     QRegion region;
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != 1.0) {
-        // Device pixels to the widget's own, rounded outwards.
-        for (QRect& r : m_changedRects)
-            r = QRect(QPoint(qFloor(r.left() / ratio), qFloor(r.top() / ratio)),
-                      QPoint(qCeil((r.right() + 1) / ratio) - 1, qCeil((r.bottom() + 1) / ratio) - 1));
+    const DeviceScale scale = Scale();
+    if (!scale.IsOne()) {
         for (const QRect& r : m_changedRects)
-            region += r;
+            region += scale.Covering(r);
     } else {
         region.setRects(m_changedRects.data(), static_cast<int>(m_changedRects.size()));
     }
@@ -203,7 +191,7 @@ void ImageArea::paintEvent(QPaintEvent* event)
 {
     m_copiedIntoTarget = false;
     QPainter painter(this);
-    if (devicePixelRatioF() != 1.0)
+    if (!Scale().IsOne())
         PaintScaled(painter, event->region());
     else if (!(m_copiedIntoTarget = directCopy && CopyIntoTarget(painter, event->region())))
         PaintRegion(painter, event->region());
@@ -310,8 +298,7 @@ void ImageArea::PaintScaled(QPainter& painter, const QRegion& dirty)
     painter.fillRect(dirty.boundingRect(), palette().window());
     if (!m_canvas)
         return;
-    const qreal ratio = devicePixelRatioF();
-    const QSizeF shown = QSizeF(m_canvas->image().size()) / ratio;
+    const QSizeF shown = Scale().LogicalSize(m_canvas->image().size());
     painter.setClipRegion(dirty);
     painter.drawImage(QRectF(QPointF(0, 0), shown), m_canvas->image());
 }

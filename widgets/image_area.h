@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "device_scale.h"
+
 #include <QWidget>
 
 #include <QRect>
@@ -33,6 +35,8 @@ public:
     // Forgets the canvas; the next drawing makes one at the current size.
     void DropCanvas();
 
+    // Its own pixels against its screen's device pixels.
+    DeviceScale Scale() const;
     // The area's size and a pointer position in device pixels.
     QSize DeviceSize() const;
     QPoint DevicePixel(const QPointF& position) const;
