@@ -305,18 +305,15 @@ void ImageArea::PaintScaled(QPainter& painter, const QRegion& dirty)
 
 void ImageArea::mousePressEvent(QMouseEvent* event)
 {
-    if (OnMouseDown)
-        OnMouseDown(event);
+    emit pressed(event);
 }
 
 void ImageArea::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMouseMove)
-        OnMouseMove(event);
+    emit moved(event);
 }
 
 void ImageArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (OnMouseUp)
-        OnMouseUp(event);
+    emit released(event);
 }

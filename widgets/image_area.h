@@ -9,7 +9,6 @@
 #include <QRegion>
 
 #include <climits>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,9 +66,10 @@ public:
     bool CopiedIntoTarget() const { return m_copiedIntoTarget; }
     static void SetDirectCopy(bool enabled);
 
-    std::function<void(QMouseEvent*)> OnMouseDown;
-    std::function<void(QMouseEvent*)> OnMouseMove;
-    std::function<void(QMouseEvent*)> OnMouseUp;
+signals:
+    void pressed(QMouseEvent* event);
+    void moved(QMouseEvent* event);
+    void released(QMouseEvent* event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -26,8 +26,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
 {
     // Both Enter keys are one key to the handlers, whatever the modifiers.
     const int key = IsEnter(event->key()) ? int(Qt::Key_Return) : event->key();
-    if (OnKeyDown)
-        OnKeyDown(key);
+    emit keyDown(key);
     if (key == Qt::Key_Return)
         return;  // Enter is a confirmation, never text (and no returnPressed)
 
@@ -71,21 +70,20 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
 void TEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (OnEnter && MovesBetweenControls(event->reason()) && !takingFocusBack)
-        OnEnter();
+    if (MovesBetweenControls(event->reason()) && !takingFocusBack)
+        emit entered();
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (OnExit && MovesBetweenControls(event->reason()) && !takingFocusBack)
-        OnExit();
+    if (MovesBetweenControls(event->reason()) && !takingFocusBack)
+        emit exited();
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event)
 {
-    if (OnMouseDown)
-        OnMouseDown();
+    emit mousePressed();
     QLineEdit::mousePressEvent(event);
 }
 

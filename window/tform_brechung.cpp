@@ -439,16 +439,16 @@ void TFormBrechung::BindHandlers()
     m_frame = new FramePacer(this, [this] { ShowFrame(); });
     // A press is on the screen at once; a drag's moves at most once per
     // frame, and its release shows the last of them at once.
-    Image1->OnMouseDown = [this](QMouseEvent* e) {
+    connect(Image1, &ImageArea::pressed, this, [this](QMouseEvent* e) {
         const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
         RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
         m_frame->ShowNow();
-    };
-    Image1->OnMouseMove = [this](QMouseEvent* e) {
+    });
+    connect(Image1, &ImageArea::moved, this, [this](QMouseEvent* e) {
         const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
         RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
-    };
-    Image1->OnMouseUp = [this](QMouseEvent*) { m_frame->ShowNow(); };
+    });
+    connect(Image1, &ImageArea::released, this, [this] { m_frame->ShowNow(); });
 
     // An error a handler throws is reported, and the event it came with
     // goes on.
@@ -471,15 +471,16 @@ void TFormBrechung::BindHandlers()
     connect(btn_loeschen, &QPushButton::clicked, this,
             [click = afterFrame(&TFormBrechung::btn_loeschenClick)] { click(); });
 
-    ed_epsilon->OnEnter = afterFrame(&TFormBrechung::ed_epsilonEnter);
-    ed_epsilon->OnMouseDown = afterFrame(&TFormBrechung::ed_epsilonMouseDown);
-    ed_epsilon->OnKeyDown = afterFrame(&TFormBrechung::ed_epsilonKeyDown);
+    connect(ed_epsilon, &TEdit::entered, this, afterFrame(&TFormBrechung::ed_epsilonEnter));
+    connect(ed_epsilon, &TEdit::mousePressed, this, afterFrame(&TFormBrechung::ed_epsilonMouseDown));
+    connect(ed_epsilon, &TEdit::keyDown, this, afterFrame(&TFormBrechung::ed_epsilonKeyDown));
+    connect(ed_n_oben, &TEdit::entered, this, call(&TFormBrechung::ed_n_obenEnter));
+    connect(ed_n_oben, &TEdit::exited, this, call(&TFormBrechung::ed_n_obenExit));
+    connect(ed_n_oben, &TEdit::keyDown, this, call(&TFormBrechung::ed_n_obenKeyDown));
+    connect(ed_n_unten, &TEdit::exited, this, call(&TFormBrechung::ed_n_untenExit));
+    connect(ed_n_unten, &TEdit::keyDown, this, call(&TFormBrechung::ed_n_untenKeyDown));
+    // Filters that change the character, so hooks rather than signals.
     ed_epsilon->OnKeyPress = [this](QChar& key) { ed_epsilonKeyPress(key); };
-    ed_n_oben->OnEnter = call(&TFormBrechung::ed_n_obenEnter);
-    ed_n_oben->OnExit = call(&TFormBrechung::ed_n_obenExit);
-    ed_n_oben->OnKeyDown = call(&TFormBrechung::ed_n_obenKeyDown);
     ed_n_oben->OnKeyPress = [this](QChar& key) { ed_n_obenKeyPress(key); };
-    ed_n_unten->OnExit = call(&TFormBrechung::ed_n_untenExit);
-    ed_n_unten->OnKeyDown = call(&TFormBrechung::ed_n_untenKeyDown);
     ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
 }
