@@ -70,6 +70,7 @@ private slots:
     void init()
     {
         form = std::make_unique<TFormBrechung>();
+        qobject_cast<Application*>(qApp)->SetMainWindow(form.get());
         form->show();
         QVERIFY(QTest::qWaitFor([&] { return form->IsShown(); }, 5000));
     }
@@ -254,17 +255,31 @@ private slots:
     void message_box_belongs_to_the_window_data()
     {
         QTest::addColumn<bool>("ownerGiven");
-        QTest::newRow("input error, from a field") << true;
-        QTest::newRow("error no handler caught") << false;
+        QTest::addColumn<bool>("windowActive");
+        QTest::newRow("input error, from a field") << true << true;
+        QTest::newRow("error no handler caught") << false << true;
+        // A handler run by a timer while the user works in another program.
+        QTest::newRow("error no handler caught, no window active") << false << false;
     }
     void message_box_belongs_to_the_window()
     {
         QFETCH(bool, ownerGiven);
+        QFETCH(bool, windowActive);
         QFile sheet(QStringLiteral(":/style/lavender-classico.qss"));
         QVERIFY(sheet.open(QIODevice::ReadOnly));
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // Another program's window stands in: it takes the activation and
+        // goes, and the program has no active window left.
+        QWidget other;
+        if (!windowActive) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            other.hide();
+            QTRY_VERIFY(!QApplication::activeWindow());
+        }
         // Read while the box is open, checked once it is closed.
         struct Seen {
             bool shown = false, modal = false, minMaxButtons = true, okIcon = true;
