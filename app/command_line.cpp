@@ -24,14 +24,7 @@ constexpr char kUsage[] =
     "\n"
     "  -h, --help     diese Hilfe zeigen und beenden\n"
     "      --version  die Version zeigen und beenden\n"
-    "\n"
-    "lichtbrechung braucht eine grafische Anzeige (X11 über DISPLAY oder Wayland\n"
-    "über WAYLAND_DISPLAY). Die Optionen von Qt, etwa -platform NAME, gelten\n"
-    "ebenso.\n";
-
-constexpr char kNoDisplay[] =
-    "lichtbrechung: Keine grafische Anzeige gefunden: weder DISPLAY noch "
-    "WAYLAND_DISPLAY nennt eine erreichbare Anzeige.\n";
+    "\n";
 
 constexpr char kNoPlatformPlugin[] =
     "lichtbrechung: Die Anbindung von Qt an die grafische Anzeige (das Plattform-Plugin) "
@@ -88,6 +81,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         const char* argument = argv[i];
         if (!std::strcmp(argument, "--help") || !std::strcmp(argument, "-h")) {
             Print(stdout, kUsage);
+            Print(stdout, DisplayHelpText());
             return 0;
         }
         if (!std::strcmp(argument, "--version")) {
@@ -108,7 +102,7 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         return 2;
     }
     if (!PlatformChosen(argc, argv) && !DisplayNamed(qtOptions)) {
-        Print(stderr, kNoDisplay);
+        Print(stderr, NoDisplayText());
         return 1;
     }
     return std::nullopt;
@@ -159,7 +153,7 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
                 std::fprintf(stderr, "  %s\n", m.text.toLocal8Bit().constData());
         std::fflush(stderr);
     } else {
-        Print(stderr, kNoDisplay);
+        Print(stderr, NoDisplayText());
     }
     std::_Exit(1);
 }

@@ -15,6 +15,11 @@ class QWindow;
 // or by one of the Qt options given on the command line (written as Qt
 // reads them: one dash, no value).
 bool DisplayNamed(const QByteArrayList& qtOptions);
+// In German, for --help: which display the program needs and how it is
+// named; and the line that reports that none is named. Both end in a
+// newline.
+const char* DisplayHelpText();
+const char* NoDisplayText();
 
 // Whether the window system maximises a window that asks for it. A Wayland
 // compositor does (and sizes it itself: a client must not); on X11 only a
