@@ -234,6 +234,7 @@ void TFormBrechung::ed_n_untenExit()
     ConfirmIndex(ed_n_unten, fig.n2, kN2RangeMessage);
 }
 
+// Bound to the focus arriving in n 1, and meant to do nothing.
 void TFormBrechung::ed_n_obenEnter() {}
 
 // What the first show does, for the area's new size: a new canvas, the
