@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run   installs missing Debian packages, builds, starts the program
-# make test  the same set-up, then every test through CTest
+# make test  the same set-up, then every test through CTest, in three builds
+# make check the model, drawing and window tests of the normal build only
 # make bench the same set-up, then the drag benchmark
 
 BUILD ?= build
@@ -10,6 +11,16 @@ JOBS ?= $(shell nproc)
 # tests make test leaves out (the soak has a target of its own).
 CTEST_ARGS ?=
 SKIP_LABELS ?= soak
+# Tests at once: the desktop tests spend most of their time waiting for
+# their servers, so twice as many as there are cores.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
+
+# Objects are kept by ccache (make deps installs it), so that a fresh clone
+# compiles only what changed; its paths are taken relative to the clone.
+# Looked up when a build is configured, after make deps.
+LAUNCHER = $(shell command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 # What building and running need: compiler, CMake, Qt 6 Widgets and its
 # Wayland platform, fontconfig's header (the program loads it while Qt
@@ -25,8 +36,9 @@ DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
 # does; weston, XWayland, sway, xfwm4 and xfce4-panel, xrdb and wmctrl for
 # the desktops the program is started on (and changed under it); dpkg-dev,
 # lintian, appstream, desktop-file-utils and man-db to build and check the
-# Debian package; debootstrap for the Debian 13 root the suite runs in too.
-TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) xclip locales-all \
+# Debian package; debootstrap for the Debian 13 root the suite runs in too;
+# ccache to keep compiled objects between clones.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache xclip locales-all \
                  dbus at-spi2-core python3-pyatspi \
                  weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
                  dpkg-dev lintian appstream desktop-file-utils man-db \
@@ -35,7 +47,7 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) xclip locales-all \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps deps-run deps-test configure configure-tests build build-tests run install uninstall package \
-        test test-plain test-sanitized test-debian13 test-debian-testing soak bench clean
+        test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
 
@@ -66,7 +78,7 @@ configure: deps-run
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 configure-tests: deps-test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(LAUNCHER)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS) --target lichtbrechung
@@ -99,16 +111,23 @@ package: configure
 	cd $(BUILD) && cpack -G DEB
 
 # Every test three times: a normal build, one under ASan and UBSan, and a
-# normal build on Debian 13 (Qt 6.8) in a root kept under /var/cache.
-test: test-plain test-sanitized test-debian13
+# normal build on Debian 13 (Qt 6.8) in a root kept under /var/cache; the
+# last beside the other two (scripts/test-tiers.sh).
+test: deps-test
+	@MAKE="$(MAKE)" ./scripts/test-tiers.sh $(BUILD)
 
 test-plain: build-tests
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 test-sanitized: deps-test
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON $(LAUNCHER)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
+
+# A developer's inner loop: the normal build's model, drawing and window
+# tests, no desktop and no second build.
+check: build-tests
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L check $(CTEST_ARGS)
 
 test-debian13: deps-test
 	./scripts/debian-root.sh 13 test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
@@ -121,7 +140,7 @@ test-debian-testing: deps-test
 
 # The random session ten times longer (200,000 events), under the sanitizers.
 soak: deps-test
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON $(LAUNCHER)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -L soak
 

@@ -367,7 +367,7 @@ def check_press(desktop, px, py, x0, y0):
         return p.ok and all(p.black(px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
     # A compositor draws the pointer into the screenshot: it has been
     # parked, and is gone from the figure once the frame after it shows.
-    wait_for(lambda: start_drawn(desktop.shot()), timeout=10)
+    wait_for(lambda: start_drawn(desktop.shot()))
     time.sleep(0.2)
     picture = desktop.shot()
     check(start_drawn(picture), f"the ray's start is not the pressed pixel ({px}, {py})")
