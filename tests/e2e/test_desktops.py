@@ -464,9 +464,15 @@ def one_start(desktop, index):
         left, right, top, bottom, x0, y0 = check_changes(desktop, measure(desktop.last), press)
         width, height = right - left + 1, bottom - top + 1
         check(app.poll() is None, "the program ended")
-    except Failure:
+    except Failure as failure:
         desktop.failed = desktop.last
-        raise
+        # Whether the program was still there, and what it said, for
+        # whoever reads the log.
+        status = app.poll()
+        log.seek(0)
+        said = log.read().decode(errors="replace").strip()
+        state = "still running" if status is None else f"ended with status {status}"
+        raise Failure(f"{failure} (the program {state}" + (f"; it said:\n{said})" if said else ")")) from None
     finally:
         app.terminate()
         app.wait(10)
