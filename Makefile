@@ -129,8 +129,9 @@ test-sanitized: deps-test
 check: build-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L check $(CTEST_ARGS)
 
+# Half as many tests at once as the others: make test runs it beside them.
 test-debian13: deps-test
-	./scripts/debian-root.sh 13 test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
+	./scripts/debian-root.sh 13 test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)" "TEST_JOBS=$(JOBS)"
 
 # The same on Debian testing, whose Qt is the next releases' (not part of
 # make test: testing changes under our feet). Run it after touching the

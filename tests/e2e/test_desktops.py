@@ -86,7 +86,7 @@ CHANGES = {
     ],
 }
 # Generous: a slow school computer, or one whose cores are busy.
-PATIENCE = 60.0
+PATIENCE = 120.0
 
 STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
 
