@@ -66,6 +66,8 @@ void Berechne_eps_ein_rad(FigureState& fig, const WPt& ein_W)
     fig.sin_eps_ein = static_cast<double>(std::sin(static_cast<LD>(fig.eps_ein_rad)));
 }
 
+bool TotallyReflected(const FigureState& fig) { return fig.LichtvonDicht && fig.gw_ueberschritten; }
+
 void Berechne_eps_aus_rad(FigureState& fig, double eps_ein_rad)
 {
     const LD theta = eps_ein_rad;
@@ -81,7 +83,7 @@ void Berechne_eps_aus_rad(FigureState& fig, double eps_ein_rad)
         fig.LichtvonDicht = fig.n1 > fig.n2;
     }
 
-    if (fig.LichtvonDicht && fig.gw_ueberschritten) {
+    if (TotallyReflected(fig)) {
         // Total reflection: the outgoing angle is the incoming one, to the bit.
         fig.eps_aus_rad = eps_ein_rad;
         fig.eps_aus_deg = ToDegrees(fig.eps_aus_rad);
@@ -99,7 +101,7 @@ void Berechne_aus_W(FigureState& fig, double eps_aus_rad)
     fig.inQ4 = X >= 0 && Y < 0;
     fig.nachQ1 = fig.nachQ2 = fig.nachQ3 = fig.nachQ4 = false;
 
-    const bool reflected = fig.LichtvonDicht && fig.gw_ueberschritten;
+    const bool reflected = TotallyReflected(fig);
     // Reflection mirrors about the normal; refraction crosses to the opposite quadrant.
     if (fig.inQ1)
         (reflected ? fig.nachQ2 : fig.nachQ3) = true;

@@ -18,6 +18,9 @@ void Berechne_eps_ein_rad(FigureState& fig, const WPt& ein_W);
 void Berechne_eps_aus_rad(FigureState& fig, double eps_ein_rad);
 // Quadrant flags and the outgoing end point aus_W, 2 units from the centre.
 void Berechne_aus_W(FigureState& fig, double eps_aus_rad);
+// Whether the last computed ray is totally reflected: it comes from the
+// denser medium at more than the critical angle.
+bool TotallyReflected(const FigureState& fig);
 // aus_W into aus_N and the pixel aus_B; may throw RangeError.
 void Berechne_aus_B(FigureState& fig, const WPt& aus_W);
 

@@ -203,7 +203,13 @@ private slots:
         // A screen reader reads the same values.
         QCOMPARE(Accessible(form->ed_epsilon, QAccessible::Value), form->ed_epsilon->text());
         QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Value), form->ed_epsilon_->text());
-        QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Name), QStringLiteral("Brechungswinkel in Grad"));
+        // Between n 1,0 and n 1,5 the outgoing angle equals the incoming one
+        // (but for 0) exactly when the light is totally reflected.
+        const bool reflected = form->ed_epsilon_->text() == form->ed_epsilon->text() &&
+                               form->ed_epsilon->text() != QStringLiteral("0");
+        QCOMPARE(Accessible(form->ed_epsilon_, QAccessible::Name),
+                 reflected ? QStringLiteral("Reflexionswinkel in Grad, Totalreflexion")
+                           : QStringLiteral("Brechungswinkel in Grad"));
     }
 
     // A fast hand (a 1000 Hz mouse) moves many times per frame of the

@@ -10,6 +10,7 @@
 #include "test_support.h"
 #include "window_driver.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QClipboard>
 #include <QScrollBar>
@@ -387,6 +388,47 @@ private slots:
     {
         TypeAndEnter(Field("ed_epsilon"), QStringLiteral("30"));
         QCOMPARE(Field("ed_epsilon_")->text(), QStringLiteral("19,4712206344907"));
+    }
+
+    // A sighted pupil sees a total reflection in the figure; a screen reader
+    // hears it in the result field's name, typed or pressed, until the
+    // figure is cleared.
+    void result_field_says_when_the_light_is_totally_reflected_data()
+    {
+        QTest::addColumn<QString>("n1");
+        QTest::addColumn<QString>("n2");
+        QTest::addColumn<QString>("angle");
+        QTest::addColumn<bool>("total");
+        // From n 1,5 into n 1,0 the critical angle is 41,81 degrees.
+        QTest::newRow("into the denser medium") << "1,0" << "1,5" << "60" << false;
+        QTest::newRow("from the denser, below the critical angle") << "1,5" << "1,0" << "41" << false;
+        QTest::newRow("from the denser, beyond it") << "1,5" << "1,0" << "42" << true;
+        QTest::newRow("from the denser, grazing") << "1,5" << "1,0" << "89" << true;
+    }
+    void result_field_says_when_the_light_is_totally_reflected()
+    {
+        QFETCH(QString, n1);
+        QFETCH(QString, n2);
+        QFETCH(QString, angle);
+        QFETCH(bool, total);
+        const QString refracted = QStringLiteral("Brechungswinkel in Grad");
+        const QString reflected = QStringLiteral("Reflexionswinkel in Grad, Totalreflexion");
+        QAccessibleInterface* result = QAccessible::queryAccessibleInterface(Field("ed_epsilon_"));
+        TypeAndEnter(Field("ed_n_oben"), n1);
+        TypeAndEnter(Field("ed_n_unten"), n2);
+        TypeAndEnter(Field("ed_epsilon"), angle);
+        QVERIFY(!Field("ed_epsilon_")->text().isEmpty());
+        QCOMPARE(result->text(QAccessible::Name), total ? reflected : refracted);
+        form->btn_loeschen->click();
+        QCOMPARE(result->text(QAccessible::Name), refracted);
+
+        // The same angle pressed, on the upper left, once the frame is shown.
+        const double theta = Field("ed_epsilon")->locale().toDouble(angle) * M_PI / 180.0;
+        const int h = form->fig.ZFH / 2;
+        Press(form->fig.ZFB / 2 - qRound(0.9 * h * std::sin(theta)), h - qRound(0.9 * h * std::cos(theta)));
+        QVERIFY(WaitForFrame(*form));
+        QVERIFY(!Field("ed_epsilon_")->text().isEmpty());
+        QCOMPARE(result->text(QAccessible::Name), total ? reflected : refracted);
     }
 
     void typed_angle_over_a_pressed_figure_leaves_one_figure()

@@ -240,6 +240,49 @@ private slots:
                  QStringLiteral("19,4712206344907"));
     }
 
+    // A screen reader builds the line it speaks from the text's attribute
+    // runs: a field's whole text is one run, whatever offset it asks about.
+    void field_text_is_one_attribute_run_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("n1, first character") << "ed_n_oben" << "1,0" << 0;
+        QTest::newRow("n1, last character") << "ed_n_oben" << "1,0" << 2;
+        QTest::newRow("n2, at the end") << "ed_n_unten" << "1,5" << 3;
+        QTest::newRow("angle, middle") << "ed_epsilon" << "30" << 1;
+        QTest::newRow("result, fifteen digits") << "ed_epsilon_" << "19,4712206344907" << 7;
+    }
+    void field_text_is_one_attribute_run()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(int, offset);
+        auto* field = form->findChild<QLineEdit*>(control);
+        QVERIFY(field);
+        field->setText(text);
+        QAccessibleTextInterface* a = QAccessible::queryAccessibleInterface(field)->textInterface();
+        QVERIFY(a);
+        QCOMPARE(a->characterCount(), int(text.size()));
+        QCOMPARE(a->text(0, a->characterCount()), text);
+        int start = -7, end = -7;
+        QCOMPARE(a->attributes(offset, &start, &end), QString());
+        QCOMPARE(start, 0);
+        QCOMPARE(end, int(text.size()));
+    }
+
+    void result_field_is_read_only_to_a_screen_reader()
+    {
+        QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form->ed_epsilon_);
+        QVERIFY(result->state().readOnly);
+        QVERIFY(!result->state().editable);
+        QVERIFY(QAccessible::queryAccessibleInterface(form->ed_epsilon)->state().editable);
+        form->ed_epsilon_->setText(QStringLiteral("19,4712206344907"));
+        result->editableTextInterface()->insertText(0, QStringLiteral("9"));
+        result->setText(QAccessible::Value, QStringLiteral("0"));
+        QCOMPARE(form->ed_epsilon_->text(), QStringLiteral("19,4712206344907"));
+    }
+
     void message_box_text_is_copied_with_ctrl_c()
     {
         QTimer::singleShot(0, [] {

@@ -94,7 +94,10 @@ void TEdit::TakeFocusBack()
     takingFocusBack = false;
 }
 
-TEdit::TEdit(const QString& contents, QWidget* parent) : QLineEdit(contents, parent) {}
+TEdit::TEdit(const QString& contents, QWidget* parent) : QLineEdit(contents, parent)
+{
+    InstallAccessibleInterface();
+}
 
 int TEdit::TextBaseline() const
 {

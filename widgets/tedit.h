@@ -41,4 +41,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
+private:
+    // A screen reader's view of the field (accessible_edit.cpp).
+    static void InstallAccessibleInterface();
 };

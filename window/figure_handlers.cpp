@@ -83,8 +83,23 @@ void TFormBrechung::ShowFrame()
     Image1->ShowHeldChanges();
     if (const auto angles = std::exchange(m_anglesToShow, std::nullopt)) {
         ShowAngle(ed_epsilon, angles->first);
-        ShowAngle(ed_epsilon_, angles->second);
+        ShowOutgoingAngle(angles->second);
     }
+}
+
+// A sighted pupil sees a total reflection in the figure; a screen reader
+// hears it in the result field's name.
+void TFormBrechung::ShowOutgoingAngle(std::optional<double> degrees)
+{
+    const bool reflected = degrees && TotallyReflected(fig);
+    const QString name = reflected ? QStringLiteral("Reflexionswinkel in Grad, Totalreflexion")
+                                   : QStringLiteral("Brechungswinkel in Grad");
+    if (ed_epsilon_->accessibleName() != name)
+        ed_epsilon_->setAccessibleName(name);
+    if (degrees)
+        ShowAngle(ed_epsilon_, *degrees);
+    else
+        ed_epsilon_->setText(QString());
 }
 
 void TFormBrechung::ShowPendingFrame()
@@ -96,7 +111,7 @@ void TFormBrechung::ShowPendingFrame()
 void TFormBrechung::ClearAngleFields()
 {
     ed_epsilon->setText(QString());
-    ed_epsilon_->setText(QString());
+    ShowOutgoingAngle(std::nullopt);
 }
 
 void TFormBrechung::ClearFigure()
@@ -137,7 +152,7 @@ void TFormBrechung::Lichtstrahl_aus_Eingabe(double eps_ein_rad)
     // A figure pressed while the angle field kept the focus is still on the
     // canvas; erase it, so that exactly one figure is ever shown.
     DrawComputedFigure();
-    ShowAngle(ed_epsilon_, fig.eps_aus_deg);
+    ShowOutgoingAngle(fig.eps_aus_deg);
 }
 
 void TFormBrechung::ScrollBar1Change()

@@ -148,6 +148,8 @@ private:
     void ShowPendingFrame();
     void ClearFigure();
     void ClearAngleFields();
+    // The angle in the result field, or an empty field.
+    void ShowOutgoingAngle(std::optional<double> degrees);
     void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
     double m_dpi = 96.0;

@@ -156,6 +156,16 @@ class ScreenReaderView(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.text_of("Brechungswinkel in Grad") == ""))
         self.assertEqual(self.text_of("Einfallswinkel in Grad"), "")
 
+    def test_6_a_fields_value_is_one_attribute_run(self):
+        # orca builds the line it speaks from these runs; a run that ends
+        # where it starts cost it the value's last character.
+        for name, value in (("Brechzahl n 1", "1,0"), ("Brechzahl n 2", "1,5")):
+            text = self.control(name).queryText()
+            self.assertEqual(text.getText(0, text.characterCount), value)
+            for offset in range(len(value)):
+                _, start, end = text.getAttributeRun(offset, False)
+                self.assertEqual((start, end), (0, len(value)), f"{name} at {offset}")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
