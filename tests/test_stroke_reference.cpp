@@ -37,7 +37,7 @@ Real SegmentMargin(Real px, Real py, Real x0, Real y0, Real x1, Real y1, Real ha
     return half - std::sqrt(ex * ex + ey * ey);
 }
 
-struct ArcSpec {
+struct ArcBox {
     int x1, y1, x2, y2, x3, y3, x4, y4;
 };
 
@@ -45,7 +45,7 @@ Real Cross(Real ax, Real ay, Real bx, Real by) { return ax * by - ay * bx; }
 
 // How far inside the ring and the sector (x, y) lies, in the scale of the
 // tests: the smaller of the two, each positive inside.
-Real ArcMargin(Real px, Real py, const ArcSpec& s, Real half)
+Real ArcMargin(Real px, Real py, const ArcBox& s, Real half)
 {
     const Real cx = (Real(s.x1) + s.x2) / 2, cy = (Real(s.y1) + s.y2) / 2;
     const Real a = std::fabs(Real(s.x2) - s.x1) / 2, b = std::fabs(Real(s.y2) - s.y1) / 2;
@@ -174,9 +174,9 @@ private slots:
         QFETCH(int, y4);
         Canvas c = MakeCanvas(120, 80, penWidth);
         c.Arc(x1, y1, x2, y2, x3, y3, x4, y4);
-        const ArcSpec spec{x1, y1, x2, y2, x3, y3, x4, y4};
+        const ArcBox box{x1, y1, x2, y2, x3, y3, x4, y4};
         const Real half = Real(penWidth) / 2;
-        CompareWithReference(c.image(), [&](Real x, Real y) { return ArcMargin(x, y, spec, half); });
+        CompareWithReference(c.image(), [&](Real x, Real y) { return ArcMargin(x, y, box, half); });
     }
 };
 

@@ -18,11 +18,7 @@
 #include "tscrollbar.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <QScrollBar>
-#include <QPushButton>
 
-#include <cmath>
 
 namespace {
 
