@@ -37,8 +37,9 @@ DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
 # the desktops the program is started on (and changed under it); dpkg-dev,
 # lintian, appstream, desktop-file-utils and man-db to build and check the
 # Debian package; debootstrap for the Debian 13 root the suite runs in too;
-# ccache to keep compiled objects between clones.
-TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache xclip locales-all \
+# ccache to keep compiled objects between clones; gdb to say where a
+# program stands that never showed its window.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache gdb xclip locales-all \
                  dbus at-spi2-core python3-pyatspi \
                  weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
                  dpkg-dev lintian appstream desktop-file-utils man-db \

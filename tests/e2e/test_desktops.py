@@ -189,10 +189,33 @@ class Desktop:
                 check(wait_for(lambda: b"window id" in subprocess.run(
                     ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.x_env, capture_output=True).stdout),
                     f"{wm[0]} did not start")
+                self.wait_until_managing(wm[0])
         elif SYSTEM == "sway":
             self.start_sway()
         else:
             self.start_weston()
+
+    def wait_until_managing(self, wm):
+        """A window manager names itself on the root window before it has
+        finished starting, and openbox can lose the map request of a window
+        mapped in between: that window never shows. A probe window, asked
+        again while it is not framed, tells when windows are managed."""
+        probe = subprocess.Popen(["xmessage", "-title", "lb-probe", "Probe"], env=self.x_env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def framed():
+                if b"WM_STATE(WM_STATE)" in subprocess.run(["xprop", "-name", "lb-probe", "WM_STATE"], env=self.x_env,
+                                                           capture_output=True).stdout:
+                    return True
+                time.sleep(0.2)
+                subprocess.run(["xdotool", "search", "--name", "^lb-probe$", "windowmap"], env=self.x_env,
+                               capture_output=True)
+                return False
+            check(wait_for(framed), f"{wm} framed no window")
+        finally:
+            end(probe)
+        check(wait_for(lambda: subprocess.run(["xprop", "-name", "lb-probe", "WM_STATE"], env=self.x_env,
+                                              capture_output=True).returncode != 0), "the probe window stayed")
 
     def start_xfce_session(self):
         """A session bus for Xfce's settings daemon, and a home of the
@@ -255,6 +278,25 @@ class Desktop:
             self.app_env.update(WAYLAND_DISPLAY="lb-wayland", QT_QPA_PLATFORM="wayland")
         # The desktop shell's panel is drawn once weston has started its client.
         time.sleep(1.0)
+
+    def diagnosis(self, app):
+        """Where a program that never showed its window stands: the window
+        system's view of its windows, whether the servers still run, and
+        the program's threads."""
+        lines = ["", "servers: " + ", ".join(
+            f"{os.path.basename(p.args[0])} {'running' if p.poll() is None else f'ended {p.poll()}'}"
+            for p in self.processes)]
+        if "DISPLAY" in self.app_env:
+            tree = subprocess.run(["xwininfo", "-root", "-tree"], env=dict(os.environ, DISPLAY=self.app_env["DISPLAY"]),
+                                  capture_output=True, text=True, timeout=30).stdout
+            lines += ["windows:"] + [line for line in tree.splitlines() if '"' in line]
+            for window in re.findall(r"(0x[0-9a-f]+) \"Programm zur Lichtbrechung\"", tree):
+                lines += subprocess.run(["xwininfo", "-id", window], env=dict(os.environ, DISPLAY=self.app_env["DISPLAY"]),
+                                        capture_output=True, text=True, timeout=30).stdout.splitlines()
+        if shutil.which("gdb"):
+            lines += subprocess.run(["gdb", "-p", str(app.pid), "-batch", "-ex", "thread apply all bt"],
+                                    capture_output=True, text=True, timeout=120).stdout.splitlines()
+        return "\n".join(lines)
 
     def spawn(self, args, **kwargs):
         process = subprocess.Popen(args, **kwargs)
@@ -435,6 +477,7 @@ def one_start(desktop, index):
     log = tempfile.TemporaryFile()
     desktop.park_pointer()
     app = subprocess.Popen([PROGRAM], env=desktop.app_env, stdout=log, stderr=subprocess.STDOUT)
+    picture = None
     try:
         picture = settled_start_picture(desktop)
         check(picture, "the start picture never appeared")
@@ -472,7 +515,8 @@ def one_start(desktop, index):
         log.seek(0)
         said = log.read().decode(errors="replace").strip()
         state = "still running" if status is None else f"ended with status {status}"
-        raise Failure(f"{failure} (the program {state}" + (f"; it said:\n{said})" if said else ")")) from None
+        seen = desktop.diagnosis(app) if status is None and picture is None else ""
+        raise Failure(f"{failure} (the program {state}" + (f"; it said:\n{said})" if said else ")") + seen) from None
     finally:
         app.terminate()
         app.wait(10)
