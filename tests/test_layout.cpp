@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyleOptionGroupBox>
 #include <QToolTip>
 
@@ -32,6 +33,14 @@ class TestLayout : public QObject {
         return shown;
     }
 
+    // The screen's density, or where the window would not fit the screen
+    // at it, the lower one the test is told (worked out by hand).
+    double LayoutDpi() const
+    {
+        const QByteArray told = qgetenv("LB_LAYOUT_DPI");
+        return told.isEmpty() ? form->screen()->logicalDotsPerInch() : told.toDouble();
+    }
+
     static QString Describe(const QWidget* w, const QString& what)
     {
         return w->objectName() + QStringLiteral(": ") + what;
@@ -50,8 +59,27 @@ private slots:
 
     void panel_has_the_width_of_the_density()
     {
-        const double dpi = form->screen()->logicalDotsPerInch();
+        const double dpi = LayoutDpi();
         QCOMPARE(form->Panel2->width(), qRound(600 * dpi / 192));
+        QCOMPARE(form->StatusBar1->height(), qRound(37 * dpi / 192));
+    }
+
+    // Maximised, the window and its frame lie inside the work area, and
+    // every control inside the window: all of them can be reached.
+    void every_control_lies_inside_the_work_area()
+    {
+        QVERIFY(form->isMaximized());
+        const QRect work = form->screen()->availableGeometry();
+        QVERIFY2(work.contains(form->frameGeometry()), qPrintable(QStringLiteral("window %1 x %2, work area %3 x %4")
+                                                                     .arg(form->frameGeometry().width())
+                                                                     .arg(form->frameGeometry().height())
+                                                                     .arg(work.width())
+                                                                     .arg(work.height())));
+        for (QWidget* w : VisibleControls()) {
+            const QRect inWindow(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(form->rect().contains(inWindow), qPrintable(Describe(w, QStringLiteral("outside the window"))));
+        }
+        QVERIFY(form->Image1->width() >= form->Panel2->width());
     }
 
     void every_label_shows_its_whole_text()
@@ -112,7 +140,7 @@ private slots:
     // 9.7 design pixels of Segoe UI) above the line of its field's digits.
     void panel_symbols_keep_their_designed_baselines()
     {
-        const double scale = form->screen()->logicalDotsPerInch() / 192.0;
+        const double scale = LayoutDpi() / 192.0;
         const auto labelBaseline = [](const QLabel* label) {
             return label->y() + label->contentsRect().top() + label->fontMetrics().ascent();
         };

@@ -16,6 +16,7 @@
 #include "test_support.h"
 #include "window_driver.h"
 
+#include <QScopeGuard>
 #include <QAccessible>
 #include <QClipboard>
 #include <QGroupBox>
@@ -524,13 +525,39 @@ private slots:
         figureFits();
     }
 
-    // A window narrower than the panel, or flatter than the bands, leaves
-    // no drawing area: the figure waits for one, without an error, and is
-    // laid out when the area is back.
+    // The window is never smaller than the whole panel and a drawing area
+    // as wide as the panel.
+    void window_keeps_every_control_in_reach()
+    {
+        form->showNormal();
+        form->resize(300, 200);
+        QTRY_VERIFY(!form->isMaximized());
+        const QSize smallest = form->size();
+        QVERIFY(smallest.width() > 300 && smallest.height() > 200);
+        QVERIFY(form->Image1->width() >= form->Panel2->width());
+        QVERIFY(form->Image1->DeviceSize() == QSize(form->fig.ZFB, form->fig.ZFH));
+        for (QWidget* control : std::initializer_list<QWidget*>{form->btn_ende, form->ed_n_oben, form->ed_n_unten,
+                                                                form->ed_epsilon, form->ed_epsilon_, form->ScrollBar1,
+                                                                form->Lab_winkel_SB, form->btn_loeschen}) {
+            const QRect inWindow(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+            QVERIFY2(form->Panel2->geometry().contains(inWindow) && form->rect().contains(inWindow),
+                     qPrintable(control->objectName()));
+        }
+        form->resize(900, 700);
+        QTRY_COMPARE(form->size(), QSize(900, 700));
+    }
+
+    // Where a window system ignores the smallest size, a window narrower
+    // than the panel, or flatter than the bands, leaves no drawing area:
+    // the figure waits for one, without an error, and is laid out when the
+    // area is back.
     void figure_waits_while_there_is_no_drawing_area()
     {
         const BoxWatcher boxes;
         form->showNormal();
+        const QSize smallest = form->minimumSize();
+        form->setMinimumSize(0, 0);
+        const auto restore = qScopeGuard([&] { form->setMinimumSize(smallest); });
         form->resize(200, 60);
         QTRY_COMPARE(form->size(), QSize(200, 60));
         QVERIFY(form->Image1->DeviceSize().isEmpty());

@@ -7,6 +7,7 @@
 #include "application.h"
 #include "frame_pacer.h"
 #include "image_area.h"
+#include "layout_density.h"
 #include "platform.h"
 #include "tedit.h"
 #include "tscrollbar.h"
@@ -25,15 +26,9 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
-
-// Every size of the window is given in pixels at this density.
-constexpr double kDesignDpi = 192.0;
-
-// Sizes of the frame's bands at the design density.
-constexpr int kHeadingHeight = 100;
-constexpr int kPanelWidth = 600;
-constexpr int kStatusHeight = 37;
 
 enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
 
@@ -55,7 +50,7 @@ QStringList CaptionFamilies()
 
 }  // namespace
 
-int TFormBrechung::Scaled(int designPixels) const { return qRound(designPixels * m_dpi / kDesignDpi); }
+int TFormBrechung::Scaled(int designPixels) const { return ScaledAt(m_dpi, designPixels); }
 
 QFont TFormBrechung::UiFont(int designHeight, int style) const
 {
@@ -80,7 +75,7 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("FormBrechung"));
     setAttribute(Qt::WA_StyledBackground);
     if (const QScreen* s = QGuiApplication::primaryScreen())
-        m_dpi = s->logicalDotsPerInch();
+        m_dpi = LayoutDensity(s->logicalDotsPerInch(), s->availableGeometry().size(), QSize(0, 0));
 
     setWindowTitle(QStringLiteral("Programm zur Lichtbrechung"));
     QPalette pal = palette();
@@ -90,6 +85,7 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
     BuildFrame();
     BuildPanel();
     BuildHiddenLabels();
+    ApplyDensity();
     SetTabOrder();
     resize(Scaled(1959), Scaled(1329));
     FormCreate();
@@ -98,27 +94,18 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 
 void TFormBrechung::BuildFrame()
 {
-    auto font = [this](int height, int style = Plain) { return UiFont(height, style); };
-    // The application's font as well: the style sheet's em lengths then
-    // measure with the window's font, not with the desktop's, which would be
-    // loaded for nothing.
-    QApplication::setFont(font(24));
-    setFont(font(24));
-
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(Scaled(3));
-    Panel1->setFont(font(32));
+    m_design.push_back({Panel1, {}, DesignedControl::Band, 32});
     Lab_Ueberschrift = new QLabel(QStringLiteral("Lichtbrechung an ebener Fläche"), Panel1);
     Lab_Ueberschrift->setObjectName(QStringLiteral("Lab_Ueberschrift"));
     Lab_Ueberschrift->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    Lab_Ueberschrift->setFont(font(53, Bold));
+    m_design.push_back({Lab_Ueberschrift, {}, DesignedControl::Band, 53, Bold});
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setLineWidth(Scaled(3));
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -153,35 +140,32 @@ void TFormBrechung::DescribeControls()
         control->setToolTip(QStringLiteral("<p>%1</p>").arg(description.toHtmlEscaped()));
         control->setAccessibleDescription(description);
     }
-    QToolTip::setFont(font());
 }
 
 void TFormBrechung::BuildPanel()
 {
-    auto font = [this](int height, int style = Plain) { return UiFont(height, style); };
-    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height) {
+    // A design font: its height in design pixels and its style.
+    struct DesignFont {
+        int height;
+        int style = Plain;
+    };
+    auto font = [](int height, int style = Plain) { return DesignFont{height, style}; };
+    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height, DesignFont f,
+                        bool sizeToText = false) {
         w->setObjectName(QString::fromLatin1(name));
-        w->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+        m_design.push_back({w, QRect(left, top, width, height), DesignedControl::Rect, f.height, f.style, sizeToText});
     };
     // Labels size themselves to their text unless they have a fixed size.
     enum Sizing { AutoSize, FixedSize };
     auto label = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h,
-                     const QFont& f, Sizing sizing = AutoSize) {
+                     DesignFont f, Sizing sizing = AutoSize) {
         auto* lab = new QLabel(text, parent);
-        place(lab, name, l, t, w, h);
-        lab->setFont(f);
-        if (sizing == AutoSize)
-            lab->adjustSize();
-        // Within a group box a label ends at the box's edge (the design's
-        // "°" boxes overhang it by a sliver that shows nothing).
-        if (qobject_cast<QGroupBox*>(parent) && lab->geometry().right() > parent->width() - 1)
-            lab->resize(parent->width() - lab->x(), lab->height());
+        place(lab, name, l, t, w, h, f, sizing == AutoSize);
         return lab;
     };
     auto edit = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {
         auto* e = new TEdit(text, parent);
-        place(e, name, l, t, w, h);
-        e->setFont(font(32));
+        place(e, name, l, t, w, h, font(32));
         // The fields paint every pixel of their rectangle; nothing behind
         // them needs repainting when a drag rewrites the angles.
         e->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -194,13 +178,11 @@ void TFormBrechung::BuildPanel()
     };
 
     btn_ende = new QPushButton(QStringLiteral("Programm beenden"), Panel2);
-    place(btn_ende, "btn_ende", 32, 12, 545, 87);
-    btn_ende->setFont(font(32));
+    place(btn_ende, "btn_ende", 32, 12, 545, 87, font(32));
     connect(btn_ende, &QPushButton::clicked, this, [this] { btn_EndeClick(); });
 
     GroupBox2 = new QGroupBox(QStringLiteral("Brechzahlen"), Panel2);
-    place(GroupBox2, "GroupBox2", 32, 122, 549, 265);
-    GroupBox2->setFont(font(24, Bold));
+    place(GroupBox2, "GroupBox2", 32, 122, 549, 265, font(24, Bold));
     lab_nEingabe = label(GroupBox2, "lab_nEingabe", QStringLiteral("n zwischen 1 und 2,4:  Mit Enter abschließen"),
                          21, 47, 474, 32, font(24));
     Label5 = label(GroupBox2, "Label5", QStringLiteral("n 1"), 72, 83, 121, 54, font(32), FixedSize);
@@ -209,8 +191,7 @@ void TFormBrechung::BuildPanel()
     ed_n_unten = edit(GroupBox2, "ed_n_unten", QStringLiteral("1,5"), 180, 166, 294, 65);
 
     GroupBox3 = new QGroupBox(QStringLiteral("Einfallswinkel"), Panel2);
-    place(GroupBox3, "GroupBox3", 40, 425, 529, 260);
-    GroupBox3->setFont(font(24, Bold));
+    place(GroupBox3, "GroupBox3", 40, 425, 529, 260, font(24, Bold));
     Label13 = label(GroupBox3, "Label13", QStringLiteral("Eingabe mit Enter abschließen"), 166, 45, 322, 32, font(24));
     // The Greek letter stands where a symbol font would turn "e" into ε.
     lab_eps = label(GroupBox3, "lab_eps", QStringLiteral("ε"), 48, 58, 70, 112, font(48, Bold | Italic), FixedSize);
@@ -228,13 +209,12 @@ void TFormBrechung::BuildPanel()
     Label16 = label(Panel2, "Label16", QStringLiteral("Regler für Neigung der brechenden Fläche"), 48, 724, 485, 32,
                     font(24, Bold));
     ScrollBar1 = new TScrollBar(Qt::Horizontal, Panel2);
-    place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41);
+    place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41, font(0));
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     Lab_winkel_SB = label(Panel2, "Lab_winkel_SB", QStringLiteral("Lab_winkel_SB"), 48, 821, 152, 32, font(24));
 
     btn_loeschen = new QPushButton(QStringLiteral("Lichtstrahl löschen"), Panel2);
-    place(btn_loeschen, "btn_loeschen", 48, 891, 513, 89);
-    btn_loeschen->setFont(font(32));
+    place(btn_loeschen, "btn_loeschen", 48, 891, 513, 89, font(32));
 
     // What a screen reader announces: the words a sighted user reads beside
     // each control.
@@ -254,8 +234,7 @@ void TFormBrechung::BuildPanel()
 
     // Right of the panel's width, so never seen; kept for the control set.
     GroupBox1 = new QGroupBox(QStringLiteral("GroupBox1"), Panel2);
-    place(GroupBox1, "GroupBox1", 1360, 500, 370, 210);
-    GroupBox1->setFont(font(24));
+    place(GroupBox1, "GroupBox1", 1360, 500, 370, 210, font(24));
 }
 
 void TFormBrechung::BuildHiddenLabels()
@@ -265,7 +244,7 @@ void TFormBrechung::BuildHiddenLabels()
     auto hidden = [this](const char* name, const QString& caption, int left, int top) {
         auto* lab = new QLabel(caption, this);
         lab->setObjectName(QString::fromLatin1(name));
-        lab->move(Scaled(left), Scaled(top));
+        m_design.push_back({lab, QRect(left, top, 0, 0), DesignedControl::Position});
         lab->setVisible(false);
         return lab;
     };
@@ -302,6 +281,41 @@ void TFormBrechung::SetTabOrder()
     for (QLabel* lab : findChildren<QLabel*>())
         lab->setFocusPolicy(Qt::NoFocus);
     StatusBar1->setFocusPolicy(Qt::NoFocus);
+}
+
+// Fonts, places and the smallest size of the window at the density it is
+// laid out at; the bands follow from the window's size.
+void TFormBrechung::ApplyDensity()
+{
+    // The application's font as well: the style sheet's em lengths then
+    // measure with the window's font, not with the desktop's, which would be
+    // loaded for nothing.
+    QApplication::setFont(UiFont(24));
+    setFont(UiFont(24));
+    for (QFrame* band : {Panel1, Panel2})
+        band->setLineWidth(Scaled(3));
+    for (const DesignedControl& c : m_design) {
+        if (c.fontHeight > 0)
+            c.widget->setFont(UiFont(c.fontHeight, c.fontStyle));
+        const QRect r(Scaled(c.rect.left()), Scaled(c.rect.top()), Scaled(c.rect.width()), Scaled(c.rect.height()));
+        if (c.placing == DesignedControl::Position)
+            c.widget->move(r.topLeft());
+        else if (c.placing == DesignedControl::Rect)
+            c.widget->setGeometry(r);
+        if (c.sizeToText)
+            c.widget->adjustSize();
+        // Within a group box a label ends at the box's edge (the design's
+        // "°" boxes overhang it by a sliver that shows nothing).
+        const QWidget* parent = c.widget->parentWidget();
+        if (qobject_cast<QLabel*>(c.widget) && qobject_cast<const QGroupBox*>(parent) &&
+            c.widget->geometry().right() > parent->width() - 1)
+            c.widget->resize(parent->width() - c.widget->x(), c.widget->height());
+    }
+    QToolTip::setFont(font());
+    KeepSmallestSize();
+    LayoutBands();
+    if (m_startRequested)
+        AlignPanelBaselines();
 }
 
 void TFormBrechung::LayoutBands()
@@ -388,13 +402,48 @@ void TFormBrechung::showEvent(QShowEvent* event)
     // window, at the size it granted, and again whenever that size changes;
     // a move to a screen of another density changes its device pixels alone.
     windowHandle()->installEventFilter(this);
-    connect(windowHandle(), &QWindow::screenChanged, this, [this] { FollowDrawingArea(); });
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+        FollowScreenDensity();
+        FollowDrawingArea();
+    });
+}
+
+// Where the whole window would not fit the room it has at the screen's
+// density, it is laid out at a lower one. A maximised window has the room
+// the window system granted it; any other the screen's work area without
+// the window's frame, which is known once the window has been shown.
+void TFormBrechung::FollowScreenDensity()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    QSize room = size(), frame(0, 0);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        room = s->availableGeometry().size();
+        frame = QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    const double dpi = LayoutDensity(s->logicalDotsPerInch(), room, frame);
+    if (dpi != m_dpi) {
+        m_dpi = dpi;
+        ApplyDensity();
+    }
+}
+
+// The smallest size holds for a window of the user's size only: a window
+// system sizes a maximised one itself, and a Wayland compositor ends the
+// program if it answers that size with a larger one.
+void TFormBrechung::KeepSmallestSize()
+{
+    const bool userSized = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    setMinimumSize(userSized ? SmallestWindowAt(m_dpi) : QSize(0, 0));
 }
 
 bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         if (!m_formShown) {
+            FollowScreenDensity();
             LayoutBands();
             RunHandler([this] { FormShow(); });
         } else {
@@ -419,7 +468,47 @@ bool TFormBrechung::event(QEvent* event)
 void TFormBrechung::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    FollowScreenDensity();
+    // The smallest size can make a window larger than the place it was
+    // given, or had before it was maximised. Only here is its size the new
+    // one: a move asks for the size as well, and one asked for with the
+    // maximised size still standing would maximise the window again.
+    if (size().width() == minimumWidth() || size().height() == minimumHeight())
+        KeepInWorkArea();
     FollowDrawingArea();
+}
+
+// A frame that changes (the borders a window manager adds to a window it
+// no longer maximises) moves the window without resizing it.
+void TFormBrechung::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    FollowScreenDensity();
+    FollowDrawingArea();
+}
+
+void TFormBrechung::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The new state's size arrives with the resize that follows.
+    if (event->type() == QEvent::WindowStateChange)
+        KeepSmallestSize();
+}
+
+// A window of the user's size that reaches out of the work area is moved
+// back into it, frame and all, where it fits.
+void TFormBrechung::KeepInWorkArea()
+{
+    const QScreen* s = screen();
+    if (!s || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect work = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (work.contains(frame))
+        return;
+    const int left = std::clamp(frame.left(), work.left(), std::max(work.left(), work.right() + 1 - frame.width()));
+    const int top = std::clamp(frame.top(), work.top(), std::max(work.top(), work.bottom() + 1 - frame.height()));
+    move(left, top);
 }
 
 void TFormBrechung::FollowDrawingArea()

@@ -3,11 +3,13 @@
 
 #include "figure_state.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QFrame;
 class QGroupBox;
@@ -128,6 +130,8 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -137,6 +141,10 @@ private:
     void AlignPanelBaselines();
     void BuildHiddenLabels();
     void SetTabOrder();
+    void ApplyDensity();
+    void FollowScreenDensity();
+    void KeepSmallestSize();
+    void KeepInWorkArea();
     void LayoutBands();
     void MeasureDrawingArea();
     void FollowDrawingArea();
@@ -152,7 +160,20 @@ private:
     void ShowOutgoingAngle(std::optional<double> degrees);
     void ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage);
 
+    // The density the window is laid out at, and each control's place and
+    // font at the design density, applied again when the density changes.
     double m_dpi = 96.0;
+    struct DesignedControl {
+        QWidget* widget;
+        QRect rect;
+        // Its place and size, its place alone, or where the bands go.
+        enum Placing { Rect, Position, Band } placing;
+        // A design height, or 0 for the font it inherits.
+        int fontHeight = 0;
+        int fontStyle = 0;
+        bool sizeToText = false;
+    };
+    std::vector<DesignedControl> m_design;
     FramePacer* m_frame = nullptr;
     // The angles of the last pointer figure, until its frame sets them.
     std::optional<std::pair<double, double>> m_anglesToShow;

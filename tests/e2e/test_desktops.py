@@ -20,6 +20,12 @@ test starts and ends itself, started ten times in a row:
   wayland-desktop-200                the desktop shell with its output at 2x
   sway-150                           native Wayland under sway, its output
                                      scaled by 1.5 (fractional scaling)
+  x11-openbox-laptop                 openbox, 1920 x 1080 at Xft.dpi 192 (a
+                                     13-inch laptop at 200 %: too small for
+                                     the window at its density)
+  x11-openbox-900x600-120, -192      openbox at Xft.dpi 120 / 192; the window
+                                     un-maximised and made 900 x 600 (smaller
+                                     than it allows) after the presses
 
 Weston and sway run nested in Xvfb (their x11 backends), so that `import`
 of the Xvfb root shows the Wayland window and xdotool's pointer reaches it
@@ -64,6 +70,9 @@ SETUPS = {
     "x11-openbox-restore": (1920, 1080, 96, "openbox"),
     "x11-xfwm4-panel": (1920, 1080, 96, "xfwm4"),
     "sway-output-mode": (1920, 1080, 96, "sway"),
+    "x11-openbox-laptop": (1920, 1080, 192, "openbox"),
+    "x11-openbox-900x600-120": (1920, 1080, 120, "openbox"),
+    "x11-openbox-900x600-192": (1920, 1080, 192, "openbox"),
 }
 WIDTH, HEIGHT, DPI, SYSTEM, SCALE = (SETUPS[ENVIRONMENT] + (1,))[:5]
 
@@ -85,16 +94,51 @@ CHANGES = {
         ("output at 1920 x 1080 again", ["swaymsg", "output", "X11-1", "mode", f"{WIDTH}x{HEIGHT}"]),
     ],
 }
+for smallest in ("x11-openbox-900x600-120", "x11-openbox-900x600-192"):
+    CHANGES[smallest] = [
+        ("un-maximised", ["wmctrl", "-F", "-r", TITLE, "-b", "remove,maximized_vert,maximized_horz"]),
+        ("made 900 x 600", ["wmctrl", "-F", "-r", TITLE, "-e", "0,0,0,900,600"]),
+    ]
+# After its changes the window is cleared with its button, by the pointer.
+CLEARED_AFTER = {"x11-openbox-900x600-120", "x11-openbox-900x600-192"}
+
+# The window's room in logical pixels on the Wayland outputs too small for
+# it: sway's output at 2x, 960 x 540, undecorated; weston's at 2x less its
+# panel (32) and Qt's decoration (a title bar of 30 and borders of 3). On
+# X11 the window manager's frame says it.
+ROOMS = {"sway-200": (960, 540), "wayland-desktop-200": (954, 475)}
 # Generous: a slow school computer, or one whose cores are busy.
 PATIENCE = 120.0
 
 STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
 
 
+def smallest_window(dpi):
+    """The whole panel, heading and status bar and a drawing area as wide
+    as the panel, each band rounded on its own."""
+    at = lambda design: int(design * dpi / 192 + 0.5)
+    return 2 * at(600), at(100) + at(992) + at(37)
+
+
+def layout_dpi(room):
+    """The screen's density where the smallest window fits its room, else
+    the largest quarter dot per inch below it at which it does."""
+    dpi = DPI
+    while dpi > 48 and not all(a <= b for a, b in zip(smallest_window(dpi), room)):
+        dpi -= 0.25
+    return dpi
+
+
+# What the window is laid out at: the screen's density until the room of
+# the started window is known.
+LAYOUT_DPI = layout_dpi(ROOMS.get(ENVIRONMENT, (WIDTH, HEIGHT)))
+
+
 def scaled(design):
     """Design pixels (192 dpi) to this screen's device pixels, rounded as the
-    window does and then as the compositor's scale does."""
-    return int(int(design * DPI / 192 + 0.5) * SCALE + 0.5)
+    window does at its layout density and then as the compositor's scale
+    does."""
+    return int(int(design * LAYOUT_DPI / 192 + 0.5) * SCALE + 0.5)
 
 
 def wait_for(condition, timeout=PATIENCE, step=0.05):
@@ -129,13 +173,11 @@ class Picture:
         return self.rgb(x, y) == (255, 255, 255)
 
     def boundary_rows(self):
-        """Rows crossed by a black line over much of the screen's width."""
-        probes = [int(WIDTH * f / 40) for f in range(2, 24)]
-        rows = []
-        for y in range(HEIGHT):
-            if sum(self.black(x, y) for x in probes) >= len(probes) - 2:
-                rows.append(y)
-        return rows
+        """Rows crossed by a black line of 150 pixels or more: the boundary
+        at tilt 0 (the normal crossing it breaks it in two)."""
+        run = b"\x00" * (3 * 150)
+        row = 3 * WIDTH
+        return [y for y in range(HEIGHT) if run in self.raw[y * row:(y + 1) * row]] if self.ok else []
 
 
 def end(process):
@@ -352,14 +394,26 @@ class Desktop:
             subprocess.run(["xdotool", "mousemove", str(WIDTH - 2), str(HEIGHT // 2)], env=self.x_env, check=True)
 
 
+def middle(pixels):
+    """The column of a figure's middle: half the area's width, rounded to
+    even as every position of the figure is (an odd width puts it half a
+    pixel right or left)."""
+    return round(pixels / 2)
+
+
 def measure(picture):
     """The visible drawing area and the figure's centre, from the start picture."""
     rows = picture.boundary_rows()
     check(rows, "no boundary line on the screen")
     check(len(rows) == 3 and rows[2] - rows[0] == 2, f"boundary rows {rows}: not one line 3 pixels wide")
     y0 = rows[1]
-    blacks = [x for x in range(WIDTH) if picture.black(x, y0)]
-    left, right = blacks[0], blacks[-1]
+    # The boundary's run of black along its row, but for where the normal
+    # crosses it (the inverting pen turns that back to white); the panel
+    # beside it may have black letters on that row.
+    left = next(x for x in range(WIDTH) if picture.black(x, y0))
+    right = left
+    while any(picture.black(right + d, y0) for d in range(1, 9)):
+        right += next(d for d in range(1, 9) if picture.black(right + d, y0))
     # Left of the canvas the window's edge, right of it the panel.
     check(left == 0 or not picture.white(left - 1, y0), "white left of the boundary's start")
     check(not picture.white(right + 1, y0), "white right of the boundary's end")
@@ -377,13 +431,18 @@ def measure(picture):
     first, last = min(runs, key=lambda r: abs((r[0] + r[1]) / 2 - middle))
     check(last - first == 2, f"normal columns {first}..{last}: not 3 pixels wide")
     x0 = first + 1
-    probe = left + 5
-    top = y0 - 2
-    while picture.white(probe, top - 1):
-        top -= 1
-    bottom = y0 + 2
-    while picture.white(probe, bottom + 1):
-        bottom += 1
+    # The area's height: white up and down from the boundary, along
+    # columns near both edges and beside the normal; a ray may cross one of
+    # them, not all on the same side.
+    top, bottom = y0, y0
+    for probe in (left + 5, x0 - 12, x0 + 12, right - 5):
+        up = y0 - 2
+        while picture.white(probe, up - 1):
+            up -= 1
+        down = y0 + 2
+        while picture.white(probe, down + 1):
+            down += 1
+        top, bottom = min(top, up), max(bottom, down)
     return left, right, top, bottom, x0, y0
 
 
@@ -458,19 +517,61 @@ def check_changes(desktop, area, press):
         height_before = bottom - top + 1
         left, right, top, bottom, new_x0, new_y0 = area = measure(picture)
         width, height = right - left + 1, bottom - top + 1
-        check(new_x0 - left == width // 2, f"{what}: normal at column {new_x0 - left} of {width}")
+        check(new_x0 - left == middle(width), f"{what}: normal at column {new_x0 - left} of {width}")
         check(new_y0 - top == height // 2, f"{what}: boundary at row {new_y0 - top} of {height} visible rows")
         check(picture.rgb(left + 5, bottom + 1) == STATUS_BORDER, f"{what}: no status bar below the drawing area")
-        check(fields(picture, right + 1, top) == shown_fields, f"{what}: the angle fields changed")
+        # The room may change the density (a frame of another border):
+        # then the fields are drawn anew at it, and only the texts stay.
+        density = LAYOUT_DPI
+        follow_layout_density(desktop)
+        if LAYOUT_DPI == density:
+            check(fields(picture, right + 1, top) == shown_fields, f"{what}: the angle fields changed")
+        shown_fields = fields(picture, right + 1, top)
         # The ray's start is the same point of the display frame, whose
         # unit is half the drawing area's height.
         k = height / height_before
         sx, sy = new_x0 + round((press[0] - x0) * k), new_y0 + round((press[1] - y0) * k)
-        check(any(picture.black(sx + dx, sy + dy) for dx in range(-2, 3) for dy in range(-2, 3)),
-              f"{what}: the ray does not start at ({sx}, {sy})")
+        if sx > right - 2:
+            # A narrower area than the ray's start: the ray enters at the
+            # area's right edge, on its way from there to the centre.
+            ey = new_y0 + round((sy - new_y0) * (right - 2 - new_x0) / (sx - new_x0))
+            check(any(picture.black(right - 2, ey + dy) for dy in range(-3, 4)),
+                  f"{what}: the ray does not enter at ({right - 2}, {ey}) on its way from ({sx}, {sy})")
+        else:
+            check(any(picture.black(sx + dx, sy + dy) for dx in range(-2, 3) for dy in range(-2, 3)),
+                  f"{what}: the ray does not start at ({sx}, {sy})")
         x0, y0 = new_x0, new_y0
         press = (sx, sy)
-    return area
+    return area, press
+
+
+def check_clear_button(desktop, area, press):
+    """The whole window on the screen, and its last control, "Lichtstrahl
+    löschen", where the pointer reaches it: a click clears the ray."""
+    left, right, top, bottom, x0, y0 = area
+    check(right + 1 + scaled(600) <= WIDTH and bottom + 1 + scaled(37) <= HEIGHT, "the window reaches off the screen")
+    check(bottom - top + 1 >= scaled(992) - 2, f"the panel is {bottom - top + 1} px high, less than its controls need")
+    # Halfway between the centre and the ray's start, which may lie
+    # beyond a narrow area: on the ray before, white after.
+    hx, hy = (x0 + press[0]) // 2, (y0 + press[1]) // 2
+    near = [(hx + dx, hy + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+    check(any(desktop.shot().black(*p) for p in near), f"no ray at ({hx}, {hy}) to clear")
+    desktop.press(right + 1 + scaled(304), top + scaled(935))
+    check(wait_for(lambda: not any(desktop.shot().black(*p) for p in near)),
+          "a click on \"Lichtstrahl löschen\" left the ray")
+
+
+def follow_layout_density(desktop):
+    """The density the started window is laid out at, from its room."""
+    global LAYOUT_DPI
+    room = ROOMS.get(ENVIRONMENT, (WIDTH, HEIGHT))
+    if SYSTEM in ("openbox", "xfwm4"):
+        frame = re.findall(r"\d+", subprocess.run(["xprop", "-name", TITLE, "_NET_FRAME_EXTENTS"], env=desktop.x_env,
+                                                  capture_output=True, text=True).stdout)
+        check(len(frame) == 4, "the window manager gave no frame extents")
+        left, right, top, bottom = map(int, frame)
+        room = (WIDTH - left - right, HEIGHT - top - bottom)
+    LAYOUT_DPI = layout_dpi(room)
 
 
 def one_start(desktop, index):
@@ -481,9 +582,10 @@ def one_start(desktop, index):
     try:
         picture = settled_start_picture(desktop)
         check(picture, "the start picture never appeared")
+        follow_layout_density(desktop)
         left, right, top, bottom, x0, y0 = measure(picture)
         width, height = right - left + 1, bottom - top + 1
-        check(x0 - left == width // 2, f"normal at column {x0 - left} of {width}")
+        check(x0 - left == middle(width), f"normal at column {x0 - left} of {width}")
         check(y0 - top == height // 2, f"boundary at row {y0 - top} of {height} visible rows")
         check(picture.rgb(probe := left + 5, bottom + 1) == STATUS_BORDER,
               f"below the drawing area {picture.rgb(probe, bottom + 1)}, not the status bar")
@@ -504,7 +606,10 @@ def one_start(desktop, index):
         check_press(desktop, quarter_x | 1, quarter_y | 1, x0, y0)
         press = ((right - width // 4) & ~1, quarter_y & ~1)
         check_press(desktop, *press, x0, y0)
-        left, right, top, bottom, x0, y0 = check_changes(desktop, measure(desktop.last), press)
+        area, press = check_changes(desktop, measure(desktop.last), press)
+        if ENVIRONMENT in CLEARED_AFTER:
+            check_clear_button(desktop, area, press)
+        left, right, top, bottom, x0, y0 = area
         width, height = right - left + 1, bottom - top + 1
         check(app.poll() is None, "the program ended")
     except Failure as failure:

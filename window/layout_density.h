@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSize>
+
+// Every size of the window is given in pixels at this density.
+constexpr double kDesignDpi = 192.0;
+
+// The window's bands at the design density. The panel's height holds its
+// last control ("Lichtstrahl löschen", 891 + 89) and the margin its first
+// one keeps from the top edge.
+constexpr int kHeadingHeight = 100;
+constexpr int kPanelWidth = 600;
+constexpr int kPanelHeight = 992;
+constexpr int kStatusHeight = 37;
+// The drawing area is never narrower than the panel.
+constexpr int kSmallestAreaWidth = 600;
+
+// Below this the captions could no longer be read; a work area too small
+// even for it gets a window larger than itself.
+constexpr double kLeastDpi = 48.0;
+
+// Design pixels at a density, rounded to whole pixels.
+int ScaledAt(double dpi, int designPixels);
+
+// The smallest window at a density: the whole panel, the heading and the
+// status bar, and a drawing area as wide as the panel.
+QSize SmallestWindowAt(double dpi);
+
+// The density the window is laid out at: the screen's own where the
+// smallest window and its frame fit the work area, else the largest one,
+// in steps of a quarter dot per inch, at which they do.
+double LayoutDensity(double screenDpi, QSize workArea, QSize frame);
