@@ -398,15 +398,49 @@ void TFormBrechung::showEvent(QShowEvent* event)
     } else if (const QScreen* s = screen()) {
         setGeometry(s->availableGeometry());
     }
-    // The drawing area is measured when the window system first shows the
-    // window, at the size it granted, and again whenever that size changes;
-    // a move to a screen of another density changes its device pixels alone.
+    WatchWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+    // A new scale of an output changes its size in logical pixels.
+    const auto watch = [this](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, [this] { FollowOutputScale(); }, Qt::QueuedConnection);
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        watch(s);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
+#endif
+}
+
+// The drawing area is measured when the window system first shows the
+// window, at the size it granted, and again whenever that size changes; a
+// move to a screen of another density changes its device pixels alone.
+void TFormBrechung::WatchWindow()
+{
     windowHandle()->installEventFilter(this);
     connect(windowHandle(), &QWindow::screenChanged, this, [this] {
         FollowScreenDensity();
         FollowDrawingArea();
     });
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+// Qt before 6.6 keeps a Wayland window at the scale its output had when the
+// window was made: when the scale changes under it, the compositor enlarges
+// its buffer and the canvas shows in blocks of 2 x 2 pixels. A window made
+// anew takes the output's new scale.
+void TFormBrechung::FollowOutputScale()
+{
+    const QWindow* window = windowHandle();
+    const QScreen* s = screen();
+    if (!window || !s || !isVisible() || qFuzzyCompare(s->devicePixelRatio(), window->devicePixelRatio()))
+        return;
+    const Qt::WindowStates state = windowState();
+    destroy();
+    create();
+    WatchWindow();
+    setWindowState(state);
+    show();
+}
+#endif
 
 // Where the whole window would not fit the room it has at the screen's
 // density, it is laid out at a lower one. A maximised window has the room

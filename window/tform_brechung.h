@@ -145,6 +145,10 @@ private:
     void FollowScreenDensity();
     void KeepSmallestSize();
     void KeepInWorkArea();
+    void WatchWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
+    void FollowOutputScale();
+#endif
     void LayoutBands();
     void MeasureDrawingArea();
     void FollowDrawingArea();

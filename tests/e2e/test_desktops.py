@@ -26,6 +26,8 @@ test starts and ends itself, started ten times in a row:
   x11-openbox-900x600-120, -192      openbox at Xft.dpi 120 / 192; the window
                                      un-maximised and made 900 x 600 (smaller
                                      than it allows) after the presses
+  sway-scale-change                  sway; its output's scale changed to 2
+                                     and back to 1 while the program runs
 
 Weston and sway run nested in Xvfb (their x11 backends), so that `import`
 of the Xvfb root shows the Wayland window and xdotool's pointer reaches it
@@ -73,6 +75,7 @@ SETUPS = {
     "x11-openbox-laptop": (1920, 1080, 192, "openbox"),
     "x11-openbox-900x600-120": (1920, 1080, 120, "openbox"),
     "x11-openbox-900x600-192": (1920, 1080, 192, "openbox"),
+    "sway-scale-change": (1920, 1080, 96, "sway"),
 }
 WIDTH, HEIGHT, DPI, SYSTEM, SCALE = (SETUPS[ENVIRONMENT] + (1,))[:5]
 
@@ -99,6 +102,11 @@ for smallest in ("x11-openbox-900x600-120", "x11-openbox-900x600-192"):
         ("un-maximised", ["wmctrl", "-F", "-r", TITLE, "-b", "remove,maximized_vert,maximized_horz"]),
         ("made 900 x 600", ["wmctrl", "-F", "-r", TITLE, "-e", "0,0,0,900,600"]),
     ]
+# A change may give the output a new scale and the window a new room.
+CHANGES["sway-scale-change"] = [
+    ("output at scale 2", ["swaymsg", "output", "X11-1", "scale", "2"], {"scale": 2, "room": (960, 540)}),
+    ("output at scale 1 again", ["swaymsg", "output", "X11-1", "scale", "1"], {"scale": 1, "room": (1920, 1080)}),
+]
 # After its changes the window is cleared with its button, by the pointer.
 CLEARED_AFTER = {"x11-openbox-900x600-120", "x11-openbox-900x600-192"}
 
@@ -506,7 +514,11 @@ def settled_changed_picture(desktop, before):
 def check_changes(desktop, area, press):
     left, right, top, bottom, x0, y0 = area
     shown_fields = fields(desktop.last, right + 1, top)
-    for what, command in CHANGES.get(ENVIRONMENT, []):
+    global SCALE
+    for what, command, *after in CHANGES.get(ENVIRONMENT, []):
+        if after:
+            SCALE = after[0]["scale"]
+            ROOMS[ENVIRONMENT] = after[0]["room"]
         if command[0] == "spawn":
             desktop.alongside.append(subprocess.Popen(command[1:], env=desktop.tool_env, stdout=subprocess.DEVNULL,
                                                       stderr=subprocess.DEVNULL))
@@ -522,9 +534,9 @@ def check_changes(desktop, area, press):
         check(picture.rgb(left + 5, bottom + 1) == STATUS_BORDER, f"{what}: no status bar below the drawing area")
         # The room may change the density (a frame of another border):
         # then the fields are drawn anew at it, and only the texts stay.
-        density = LAYOUT_DPI
+        density = LAYOUT_DPI, SCALE
         follow_layout_density(desktop)
-        if LAYOUT_DPI == density:
+        if (LAYOUT_DPI, SCALE) == density:
             check(fields(picture, right + 1, top) == shown_fields, f"{what}: the angle fields changed")
         shown_fields = fields(picture, right + 1, top)
         # The ray's start is the same point of the display frame, whose
