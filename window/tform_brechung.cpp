@@ -144,13 +144,14 @@ void TFormBrechung::DescribeControls()
 
 void TFormBrechung::BuildPanel()
 {
-    // A design font: its height in design pixels and its style.
+    // A design font: its height in design pixels (0: the inherited font)
+    // and its style.
     struct DesignFont {
-        int height;
+        int height = 0;
         int style = Plain;
     };
     auto font = [](int height, int style = Plain) { return DesignFont{height, style}; };
-    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height, DesignFont f,
+    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height, DesignFont f = {},
                         bool sizeToText = false) {
         w->setObjectName(QString::fromLatin1(name));
         m_design.push_back({w, QRect(left, top, width, height), DesignedControl::Rect, f.height, f.style, sizeToText});
@@ -209,7 +210,7 @@ void TFormBrechung::BuildPanel()
     Label16 = label(Panel2, "Label16", QStringLiteral("Regler für Neigung der brechenden Fläche"), 48, 724, 485, 32,
                     font(24, Bold));
     ScrollBar1 = new TScrollBar(Qt::Horizontal, Panel2);
-    place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41, font(0));
+    place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41);
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     Lab_winkel_SB = label(Panel2, "Lab_winkel_SB", QStringLiteral("Lab_winkel_SB"), 48, 821, 152, 32, font(24));
 
@@ -452,7 +453,7 @@ void TFormBrechung::FollowScreenDensity()
     if (!s)
         return;
     QSize room = size(), frame(0, 0);
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+    if (UserSized()) {
         const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
         room = s->availableGeometry().size();
         frame = QSize(m.left() + m.right(), m.top() + m.bottom());
@@ -464,13 +465,14 @@ void TFormBrechung::FollowScreenDensity()
     }
 }
 
+bool TFormBrechung::UserSized() const { return !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
+
 // The smallest size holds for a window of the user's size only: a window
 // system sizes a maximised one itself, and a Wayland compositor ends the
 // program if it answers that size with a larger one.
 void TFormBrechung::KeepSmallestSize()
 {
-    const bool userSized = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    setMinimumSize(userSized ? SmallestWindowAt(m_dpi) : QSize(0, 0));
+    setMinimumSize(UserSized() ? SmallestWindowAt(m_dpi) : QSize(0, 0));
 }
 
 bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
@@ -534,7 +536,7 @@ void TFormBrechung::changeEvent(QEvent* event)
 void TFormBrechung::KeepInWorkArea()
 {
     const QScreen* s = screen();
-    if (!s || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+    if (!s || !UserSized() || isMinimized())
         return;
     const QRect work = s->availableGeometry();
     const QRect frame = frameGeometry();

@@ -143,6 +143,8 @@ private:
     void SetTabOrder();
     void ApplyDensity();
     void FollowScreenDensity();
+    // Not maximised or full-screen: the window has the size the user gave it.
+    bool UserSized() const;
     void KeepSmallestSize();
     void KeepInWorkArea();
     void WatchWindow();
