@@ -6,14 +6,14 @@ over AT-SPI, on a German desktop (Xvfb with openbox, LANG=de_DE.UTF-8).
 Run inside its own session bus: dbus-run-session -- test_atspi.py PROGRAM
 """
 import math
-import os
 import re
 import subprocess
 import sys
-import time
 import unittest
 
 import pyatspi
+
+from openbox_session import OpenboxSession, end, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "lichtbrechung"
 
@@ -39,16 +39,6 @@ CONTROLS = {
 HIDDEN = re.compile(r"^(nutz-Bildschirm|Form-|ZFlaechen|DPI Monitor|XMax|Phi|lab_|Lab_|GroupBox1|\d+$)")
 
 
-def wait_for(condition, timeout=15.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
 def walk(node):
     yield node
     for child in node:
@@ -63,14 +53,8 @@ def number(text):
 class ScreenReaderView(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", "1", "-screen", "0", "1920x1080x24", "-dpi", "96", "-nolisten", "tcp"],
-            stdout=subprocess.PIPE)
-        display = ":" + cls.xvfb.stdout.readline().decode().strip()
-        cls.env = dict(os.environ, DISPLAY=display)
-        cls.wm = subprocess.Popen(["openbox"], env=cls.env, stderr=subprocess.DEVNULL)
-        wait_for(lambda: b"window id" in subprocess.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=cls.env, capture_output=True).stdout)
+        cls.session = OpenboxSession()
+        cls.env = cls.session.env
         app_env = dict(cls.env, LANG="de_DE.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         for name in ("LC_ALL", "QT_QPA_PLATFORM", "LANGUAGE"):
             app_env.pop(name, None)
@@ -82,9 +66,8 @@ class ScreenReaderView(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        for process in (cls.app, cls.wm, cls.xvfb):
-            process.terminate()
-            process.wait(5)
+        end(cls.app)
+        cls.session.close()
 
     @classmethod
     def find_window(cls):

@@ -53,6 +53,8 @@ import sys
 import tempfile
 import time
 
+from openbox_session import PATIENCE, end, wait_for, wait_until_managing
+
 ENVIRONMENT, PROGRAM = sys.argv[1], sys.argv[2]
 STARTS = int(sys.argv[3]) if len(sys.argv) > 3 else 10
 
@@ -115,9 +117,6 @@ CLEARED_AFTER = {"x11-openbox-900x600-120", "x11-openbox-900x600-192"}
 # panel (32) and Qt's decoration (a title bar of 30 and borders of 3). On
 # X11 the window manager's frame says it.
 ROOMS = {"sway-200": (960, 540), "wayland-desktop-200": (954, 475)}
-# Generous: a slow school computer, or one whose cores are busy.
-PATIENCE = 120.0
-
 STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
 
 
@@ -149,15 +148,6 @@ def scaled(design):
     return int(int(design * LAYOUT_DPI / 192 + 0.5) * SCALE + 0.5)
 
 
-def wait_for(condition, timeout=PATIENCE, step=0.05):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(step)
-    return None
-
 
 class Picture:
     """A screenshot of the Xvfb root as raw RGB."""
@@ -187,16 +177,6 @@ class Picture:
         row = 3 * WIDTH
         return [y for y in range(HEIGHT) if run in self.raw[y * row:(y + 1) * row]] if self.ok else []
 
-
-def end(process):
-    """Ends a helper: politely, and for good if it does not listen (an
-    xfce4-panel still starting up may not answer SIGTERM for a while)."""
-    process.terminate()
-    try:
-        process.wait(5)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 class Failure(Exception):
@@ -236,36 +216,11 @@ class Desktop:
             if SYSTEM != "none":
                 wm = ["openbox"] if SYSTEM == "openbox" else ["xfwm4", "--compositor=off"]
                 self.spawn(wm, env=self.x_env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                check(wait_for(lambda: b"window id" in subprocess.run(
-                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.x_env, capture_output=True).stdout),
-                    f"{wm[0]} did not start")
-                self.wait_until_managing(wm[0])
+                check(wait_until_managing(self.x_env), f"{wm[0]} framed no window")
         elif SYSTEM == "sway":
             self.start_sway()
         else:
             self.start_weston()
-
-    def wait_until_managing(self, wm):
-        """A window manager names itself on the root window before it has
-        finished starting, and openbox can lose the map request of a window
-        mapped in between: that window never shows. A probe window, asked
-        again while it is not framed, tells when windows are managed."""
-        probe = subprocess.Popen(["xmessage", "-title", "lb-probe", "Probe"], env=self.x_env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            def framed():
-                if b"WM_STATE(WM_STATE)" in subprocess.run(["xprop", "-name", "lb-probe", "WM_STATE"], env=self.x_env,
-                                                           capture_output=True).stdout:
-                    return True
-                time.sleep(0.2)
-                subprocess.run(["xdotool", "search", "--name", "^lb-probe$", "windowmap"], env=self.x_env,
-                               capture_output=True)
-                return False
-            check(wait_for(framed), f"{wm} framed no window")
-        finally:
-            end(probe)
-        check(wait_for(lambda: subprocess.run(["xprop", "-name", "lb-probe", "WM_STATE"], env=self.x_env,
-                                              capture_output=True).returncode != 0), "the probe window stayed")
 
     def start_xfce_session(self):
         """A session bus for Xfce's settings daemon, and a home of the
@@ -458,9 +413,9 @@ def settled_start_picture(desktop):
     """The start picture once the window system has finished with it: the
     same boundary rows in two screenshots 0.3 s apart (a window may show a
     black frame first, or be maximised a moment after it appears)."""
-    end = time.monotonic() + PATIENCE
+    deadline = time.monotonic() + PATIENCE
     previous = None
-    while time.monotonic() < end:
+    while time.monotonic() < deadline:
         picture = desktop.shot()
         rows = picture.boundary_rows() if picture.ok else []
         if rows and rows == previous:
@@ -496,9 +451,9 @@ def fields(picture, panel_left, panel_top):
 def settled_changed_picture(desktop, before):
     """The picture once the window has taken its new size: a boundary whose
     extent differs from `before`, the same in two screenshots 0.3 s apart."""
-    end = time.monotonic() + PATIENCE
+    deadline = time.monotonic() + PATIENCE
     previous = None
-    while time.monotonic() < end:
+    while time.monotonic() < deadline:
         picture = desktop.shot()
         try:
             now = measure(picture)[:4] if picture.ok else None
