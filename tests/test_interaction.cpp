@@ -2,6 +2,7 @@
 // The real window driven with key and mouse events on a 1360 x 906 drawing
 // area: figures from the pointer, the typed angle, the tilt and the clear
 // button, and the three input fields with their filters and messages.
+#include "announcer.h"
 #include "application.h"
 #include "tscrollbar.h"
 #include "frames.h"
@@ -13,6 +14,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QScrollBar>
 
 namespace {
@@ -429,6 +431,62 @@ private slots:
         QVERIFY(WaitForFrame(*form));
         QVERIFY(!Field("ed_epsilon_")->text().isEmpty());
         QCOMPARE(result->text(QAccessible::Name), total ? reflected : refracted);
+    }
+
+    // Orca speaks what comes last and cuts off what it was saying: that a
+    // shown ray is gone is told after a tilt or the clear button as a
+    // notification, and as the angle field takes the focus in the field's
+    // description, which is spoken with it. Nothing is told without a ray.
+    void erased_ray_is_told_to_a_screen_reader_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("rayShown");
+        QTest::addColumn<QString>("notification");
+        QTest::addColumn<bool>("inDescription");
+        QTest::newRow("clear button") << "button" << true << "Lichtstrahl gelöscht" << false;
+        QTest::newRow("clear button, no ray") << "button" << false << "" << false;
+        QTest::newRow("tilt") << "tilt" << true << "Neigung 1 Grad, Lichtstrahl gelöscht" << false;
+        QTest::newRow("tilt, no ray") << "tilt" << false << "" << false;
+        QTest::newRow("angle field takes the focus") << "focus" << true << "" << true;
+        QTest::newRow("angle field, no ray") << "focus" << false << "" << false;
+    }
+    void erased_ray_is_told_to_a_screen_reader()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, rayShown);
+        QFETCH(QString, notification);
+        QFETCH(bool, inDescription);
+        // Said as a notification a screen reader finds under the window.
+        auto* announcer = form->findChild<Announcer*>();
+        QVERIFY(announcer);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(announcer);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Notification);
+        QCOMPARE(a->parent(), QAccessible::queryAccessibleInterface(form.get()));
+        QSignalSpy said(announcer, &Announcer::said);
+        TEdit* angle = Field("ed_epsilon");
+        const QString description = QStringLiteral(
+            "Einfallswinkel in Grad, zwischen 0 und 90. Eingabe mit Enter abschließen; das Licht kommt dann von links oben.");
+        if (rayShown)
+            TypeAndEnter(angle, QStringLiteral("30"));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
+
+        if (action == "button")
+            form->btn_loeschen->click();
+        else if (action == "tilt")
+            QTest::keyClick(form->ScrollBar1, Qt::Key_Right);
+        else
+            angle->setFocus(Qt::TabFocusReason);
+
+        QCOMPARE(said.size(), notification.isEmpty() ? 0 : 1);
+        if (!notification.isEmpty())
+            QCOMPARE(a->text(QAccessible::Name), notification);
+        const QString told = inDescription ? QStringLiteral("Lichtstrahl gelöscht. ") : QString();
+        QCOMPARE(angle->accessibleDescription(), told + description);
+        // Entered again with no ray, the field says only what it is.
+        form->btn_ende->setFocus(Qt::TabFocusReason);
+        angle->setFocus(Qt::TabFocusReason);
+        QCOMPARE(angle->accessibleDescription(), description);
     }
 
     void typed_angle_over_a_pressed_figure_leaves_one_figure()

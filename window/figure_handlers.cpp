@@ -5,6 +5,7 @@
 // window's layout.
 #include "tform_brechung.h"
 
+#include "announcer.h"
 #include "application.h"
 #include "arcs.h"
 #include "figure.h"
@@ -110,6 +111,20 @@ void TFormBrechung::ClearAngleFields()
     ShowOutgoingAngle(std::nullopt);
 }
 
+// A screen reader speaks whatever comes last and cuts off what it was
+// saying, so the news that the ray is gone is told where nothing follows:
+// as a notification after a tilt (with the tilt, whose own value it cuts
+// off) or after the clear button, and in the angle field's description,
+// which the reader speaks as the field takes the focus.
+void TFormBrechung::TellAngleFieldOfErasedRay(bool erased)
+{
+    static const QString kErased = QStringLiteral("Lichtstrahl gelöscht. ");
+    QString description = ed_epsilon->accessibleDescription();
+    if (description.startsWith(kErased))
+        description.remove(0, kErased.size());
+    ed_epsilon->setAccessibleDescription(erased ? kErased + description : description);
+}
+
 void TFormBrechung::ClearFigure()
 {
     const ImageArea::Batch batch(*Image1);
@@ -159,25 +174,33 @@ void TFormBrechung::ScrollBar1Change()
     Lab_winkel_SB->setText(QString::number(position) + QStringLiteral(" °"));
     Lab_winkel_SB->adjustSize();
     fig.Phi = static_cast<std::uint16_t>(position);
+    const bool rayShown = fig.Licht_sichtbar;
     TransformWCS(fig.Phi);
     fig.Phi_alt = fig.Phi;
     // TransformWCS has emptied the angle fields.
     ClearFigure();
+    if (rayShown)
+        m_announcer->Say(QStringLiteral("Neigung %1 Grad, Lichtstrahl gelöscht").arg(position));
 }
 
 void TFormBrechung::btn_loeschenClick()
 {
     if (!m_formShown)
         return;
+    const bool rayShown = fig.Licht_sichtbar;
     ClearFigure();
     ClearAngleFields();
+    if (rayShown)
+        m_announcer->Say(QStringLiteral("Lichtstrahl gelöscht"));
 }
 
 void TFormBrechung::ed_epsilonEnter()
 {
     if (!m_formShown)
         return;
+    const bool rayShown = fig.Licht_sichtbar;
     ClearFigure();
+    TellAngleFieldOfErasedRay(rayShown);
 }
 
 void TFormBrechung::ed_epsilonMouseDown() { ClearAngleFields(); }

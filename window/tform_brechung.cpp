@@ -4,6 +4,7 @@
 #include "tform_brechung.h"
 
 #include "accessible_tree.h"
+#include "announcer.h"
 #include "application.h"
 #include "frame_pacer.h"
 #include "image_area.h"
@@ -72,6 +73,7 @@ QFont TFormBrechung::UiFont(int designHeight, int style) const
 TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
 {
     InstallAccessibleTree(this);
+    m_announcer = new Announcer(this);
     setObjectName(QStringLiteral("FormBrechung"));
     setAttribute(Qt::WA_StyledBackground);
     if (const QScreen* s = QGuiApplication::primaryScreen())

@@ -17,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
+class Announcer;
 class FramePacer;
 class ImageArea;
 class TEdit;
@@ -161,6 +162,9 @@ private:
     void ShowFrame();
     void ShowPendingFrame();
     void ClearFigure();
+    // Whether the angle field, as it takes the focus, tells a screen reader
+    // that the ray is gone.
+    void TellAngleFieldOfErasedRay(bool erased);
     void ClearAngleFields();
     // The angle in the result field, or an empty field.
     void ShowOutgoingAngle(std::optional<double> degrees);
@@ -181,6 +185,7 @@ private:
     };
     std::vector<DesignedControl> m_design;
     FramePacer* m_frame = nullptr;
+    Announcer* m_announcer = nullptr;
     // The angles of the last pointer figure, until its frame sets them.
     std::optional<std::pair<double, double>> m_anglesToShow;
     bool m_startRequested = false;
