@@ -33,14 +33,15 @@ DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
 # What the tests add: xclip to read the fields on a real X server; the German,
 # French and American locales the number tests switch to; a session bus,
 # the AT-SPI registry and pyatspi to read the window as a screen reader
-# does; weston, XWayland, sway, xfwm4 and xfce4-panel, xrdb and wmctrl for
-# the desktops the program is started on (and changed under it); dpkg-dev,
-# lintian, appstream, desktop-file-utils and man-db to build and check the
-# Debian package; debootstrap for the Debian 13 root the suite runs in too;
-# ccache to keep compiled objects between clones; gdb to say where a
-# program stands that never showed its window.
+# does, and orca, the screen reader itself; weston, XWayland, sway, xfwm4
+# and xfce4-panel, xrdb and wmctrl for the desktops the program is started
+# on (and changed under it); dpkg-dev, lintian, appstream,
+# desktop-file-utils and man-db to build and check the Debian package;
+# debootstrap for the Debian 13 root the suite runs in too; ccache to keep
+# compiled objects between clones; gdb to say where a program stands that
+# never showed its window.
 TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache gdb xclip locales-all \
-                 dbus at-spi2-core python3-pyatspi \
+                 dbus at-spi2-core python3-pyatspi orca \
                  weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
                  dpkg-dev lintian appstream desktop-file-utils man-db \
                  debootstrap

@@ -1,0 +1,207 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The built program as a blind pupil meets it: orca, the screen reader, on
+a German desktop (Xvfb with openbox, LANG=de_DE.UTF-8), the program used
+with the keyboard only. What orca would have spoken is read from its debug
+log, which it writes with or without a speech synthesizer.
+
+Run inside its own session bus: dbus-run-session -- test_orca.py PROGRAM
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import tty
+import unittest
+
+from openbox_session import PATIENCE, OpenboxSession, end, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "lichtbrechung"
+
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
+CLEARED = r"^Benachrichtigung Lichtstrahl gelöscht\.$"
+
+# What orca says when a control takes the focus: its name and role, then
+# the value it holds, each whole.
+RESULT = [r"^Brechungswinkel in Grad nur lesbar Text\.$"]
+ANGLE = [r"^Einfallswinkel in Grad Text\.$"]
+TILT = [r"^Neigung der brechenden Fläche in Grad Rollbalken 0\.$"]
+N1 = [r"^Brechzahl n 1 Text\.$", r"^1,0 ausgewählt\.$"]
+N2 = [r"^Brechzahl n 2 Text\.$", r"^1,5 ausgewählt\.$"]
+CLEAR = [r"^Lichtstrahl löschen Druckknopf\.$"]
+QUIT = [r"^Programm beenden Druckknopf\.$"]
+# Each control once, from where the window puts the focus at start.
+TAB_ORDER = [ANGLE, TILT, N1, N2, CLEAR, QUIT, RESULT]
+
+
+class Speech:
+    """What orca has said, in order, read from its debug log as it grows.
+    The log is written to a terminal, the one kind of file orca's log
+    reaches line by line rather than in blocks of several kilobytes."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.path = os.ttyname(self.slave)
+        self.log = bytearray()
+        self.lock = threading.Lock()
+        self.read_to = 0
+        self.heard = []
+        self.next = 0
+        self.started = False
+        threading.Thread(target=self._drain, daemon=True).start()
+
+    def _drain(self):
+        # Read at once, always: a full terminal would stop orca.
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self.lock:
+                self.log += chunk
+
+    def _read(self):
+        with self.lock:
+            end = self.log.rfind(b"\n") + 1
+            complete = bytes(self.log[self.read_to:end])
+            self.read_to = max(self.read_to, end)
+        for line in complete.decode("utf-8", "replace").splitlines():
+            self.started = self.started or "ORCA: Startup complete" in line
+            match = SPOKEN.search(line)
+            if match:
+                self.heard.append(match.group(1))
+
+    def keep(self, path):
+        with self.lock, open(path, "wb") as kept:
+            kept.write(self.log)
+
+    def close(self):
+        os.close(self.slave)
+        os.close(self.master)
+
+    def wait_for_start(self):
+        def started():
+            self._read()
+            return self.started
+        if not wait_for(started):
+            raise AssertionError("orca never finished starting")
+
+    def expect(self, *patterns):
+        """Waits until orca has said something matching each pattern, in
+        this order, and returns all it said on the way."""
+        start = self.next
+        for pattern in patterns:
+            def said():
+                self._read()
+                for i in range(self.next, len(self.heard)):
+                    if re.search(pattern, self.heard[i]):
+                        self.next = i + 1
+                        return True
+                return False
+            if not wait_for(said, step=0.02):
+                raise AssertionError(f"orca never said {pattern!r}; it said: {self.heard[start:]}")
+        return self.heard[start:self.next]
+
+
+class Orca(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = OpenboxSession()
+        cls.env = cls.session.env
+        cls.home = tempfile.TemporaryDirectory(prefix="lb-orca-")
+        german = dict(cls.env, LANG="de_DE.UTF-8", HOME=cls.home.name)
+        for name in ("LC_ALL", "LANGUAGE", "QT_QPA_PLATFORM"):
+            german.pop(name, None)
+        cls.speech = Speech()
+        # Its own preferences: what a fresh user has. No synthesizer: the
+        # log records every utterance all the same.
+        cls.orca = subprocess.Popen(["orca", "--disable", "speech", "--user-prefs", cls.home.name,
+                                     "--debug-file", cls.speech.path], env=german,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.app = None
+        try:
+            cls.speech.wait_for_start()
+            cls.app = subprocess.Popen([PROGRAM], env=dict(german, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+            cls.speech.expect(r"^Programm zur Lichtbrechung Rahmen\.$", *RESULT)
+        except AssertionError:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        for process in (cls.app, cls.orca):
+            if process:
+                end(process)
+        cls.session.close()
+        # Kept for whoever reads a failure.
+        cls.speech.keep(os.path.join(tempfile.gettempdir(), "lichtbrechung-orca-debug.log"))
+        cls.speech.close()
+        cls.home.cleanup()
+
+    def key(self, name, *then):
+        subprocess.run(["xdotool", "key", name], env=self.env, check=True)
+        return self.speech.expect(*then)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", text], env=self.env, check=True)
+        # orca echoes each key; the comma by its name.
+        return self.speech.expect(*(f"^{re.escape(c)} $" for c in text if c != ","))
+
+    def enter(self, text, *then):
+        self.type(text)
+        return self.key("Return", *then)
+
+    def assert_nothing_cut(self, heard, echo):
+        # A screen reader cuts off what it says when it says the next
+        # thing: what came last before the next key was heard whole.
+        self.assertEqual(heard[0], echo, f"said after the last step: {heard}")
+
+    def test_1_tab_reaches_every_control_and_speaks_its_whole_value(self):
+        for control in TAB_ORDER:
+            self.key("Tab", *control)
+
+    def test_2_typed_angle_speaks_the_result(self):
+        self.key("Tab", *ANGLE, r"^Einfallswinkel in Grad, zwischen 0 und 90\.")
+        self.enter("30", *RESULT, r"^19,4712206344907\.$")
+
+    def test_3_tilt_speaks_its_degrees_and_that_the_ray_is_gone(self):
+        for control in (QUIT, CLEAR, N2, N1, TILT):
+            self.key("shift+Tab", *control)
+        self.key("Right", r"^1$", r"^Benachrichtigung Neigung 1 Grad, Lichtstrahl gelöscht\.$")
+        # With no ray left the next degree is only the degree.
+        heard = self.key("Right", r"^2$")
+        self.assertEqual(heard, ["2"])
+        heard = self.key("shift+Tab", *ANGLE, r"^Einfallswinkel in Grad, zwischen 0 und 90\.")
+        self.assertNotIn("Lichtstrahl gelöscht", " ".join(heard))
+
+    def test_4_entering_the_angle_field_says_the_ray_is_gone(self):
+        self.enter("30", *RESULT, r"^19,4712206344907\.$")
+        self.key("Tab", *ANGLE, r"^30 ausgewählt\.$",
+                 r"^Lichtstrahl gelöscht\. Einfallswinkel in Grad, zwischen 0 und 90\.")
+
+    def test_5_clear_button_with_space(self):
+        self.enter("30", *RESULT, r"^19,4712206344907\.$")
+        for control in (QUIT, CLEAR):
+            self.key("shift+Tab", *control)
+        self.key("space", r"^Benachrichtigung Lichtstrahl gelöscht\.$")
+        heard = self.key("shift+Tab", *N2)
+        self.assert_nothing_cut(heard, "Umschalt links ")
+
+    def test_6_total_reflection_is_heard(self):
+        # Light from glass (1,5) into air (1) at 60°, beyond the critical
+        # angle of 41,8°: reflected at 60°.
+        self.enter("1", r"^Enter $")
+        self.key("shift+Tab", r"^Brechzahl n 1 Text\.$")
+        self.enter("1,5", r"^Enter $")
+        self.key("shift+Tab", r"^Neigung der brechenden Fläche in Grad Rollbalken 2\.$")
+        self.key("shift+Tab", *ANGLE)
+        self.enter("60", r"^Reflexionswinkel in Grad, Totalreflexion nur lesbar Text\.$", r"^60\.$")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2, failfast=True)
