@@ -41,6 +41,9 @@ QWidget* Announcer::Window() const { return static_cast<QWidget*>(parent()); }
 void Announcer::Say(const QString& text)
 {
     m_text = text;
+    // Readers keep an object's name; a new one must be told.
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     emit said(text);

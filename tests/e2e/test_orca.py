@@ -21,19 +21,42 @@ from openbox_session import PATIENCE, OpenboxSession, end, wait_for
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "lichtbrechung"
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
-CLEARED = r"^Benachrichtigung Lichtstrahl gelöscht\.$"
+# The last step of its start, as orca 43 and orca 48 log it.
+STARTED = re.compile(r"ORCA: (Startup complete|Starting Atspi main event loop)")
+# orca 48 keeps what it generated for an object for up to two seconds
+# (orca 43 does not: it logs no line of this kind) and logs each time it
+# forgets it.
+KEEPS = " - GENERATOR: "
+FORGOTTEN = "GENERATOR: Clearing cache."
 
 # What orca says when a control takes the focus: its name and role, then
 # the value it holds, each whole.
-RESULT = [r"^Brechungswinkel in Grad nur lesbar Text\.$"]
-ANGLE = [r"^Einfallswinkel in Grad Text\.$"]
-TILT = [r"^Neigung der brechenden Fläche in Grad Rollbalken 0\.$"]
-N1 = [r"^Brechzahl n 1 Text\.$", r"^1,0 ausgewählt\.$"]
-N2 = [r"^Brechzahl n 2 Text\.$", r"^1,5 ausgewählt\.$"]
-CLEAR = [r"^Lichtstrahl löschen Druckknopf\.$"]
-QUIT = [r"^Programm beenden Druckknopf\.$"]
+RESULT = [r"^Brechungswinkel in Grad nur lesbar Text\.?$"]
+ANGLE = [r"^Einfallswinkel in Grad Text\.?$"]
+TILT = [r"^Neigung der brechenden Fläche in Grad Rollbalken 0( 0 Prozent)?\.?$"]
+N1 = [r"^Brechzahl n 1 Text\.?$", r"^1,0 ausgewählt\.?$"]
+N2 = [r"^Brechzahl n 2 Text\.?$", r"^1,5 ausgewählt\.?$"]
+CLEAR = [r"^Lichtstrahl löschen (Druckknopf|Knopf)\.?$"]
+QUIT = [r"^Programm beenden (Druckknopf|Knopf)\.?$"]
+# A tilt as orca 43 says it, and as orca 48, which adds its share of the
+# scroll bar's range.
+def tilt(degrees):
+    return rf"^{degrees}( \d Prozent)?$"
+
+
 # Each control once, from where the window puts the focus at start.
 TAB_ORDER = [ANGLE, TILT, N1, N2, CLEAR, QUIT, RESULT]
+
+
+def clock(line):
+    """Seconds since midnight of an orca log line ("HH:MM:SS.ffffff - ...")."""
+    h, m, sec = line[:15].split(":")
+    return int(h) * 3600 + int(m) * 60 + float(sec)
+
+
+def later(a, b):
+    # Across midnight the clock starts again.
+    return a > b if abs(a - b) < 43200 else a < b
 
 
 class Speech:
@@ -51,6 +74,9 @@ class Speech:
         self.heard = []
         self.next = 0
         self.started = False
+        # When orca last said something and last forgot, by its log's clock.
+        self.said_at = self.forgotten_at = None
+        self.keeps = False
         threading.Thread(target=self._drain, daemon=True).start()
 
     def _drain(self):
@@ -71,10 +97,14 @@ class Speech:
             complete = bytes(self.log[self.read_to:end])
             self.read_to = max(self.read_to, end)
         for line in complete.decode("utf-8", "replace").splitlines():
-            self.started = self.started or "ORCA: Startup complete" in line
+            self.started = self.started or bool(STARTED.search(line))
+            self.keeps = self.keeps or KEEPS in line
+            if FORGOTTEN in line:
+                self.forgotten_at = clock(line)
             match = SPOKEN.search(line)
             if match:
                 self.heard.append(match.group(1))
+                self.said_at = clock(line)
 
     def keep(self, path):
         with self.lock, open(path, "wb") as kept:
@@ -90,6 +120,20 @@ class Speech:
             return self.started
         if not wait_for(started):
             raise AssertionError("orca never finished starting")
+
+    def wait_until_forgotten(self):
+        """Waits until orca has forgotten what it generated for the objects
+        it last spoke of, where it keeps that (orca 48)."""
+        self._read()
+        if not self.keeps:
+            return
+        said = self.said_at
+
+        def forgotten():
+            self._read()
+            return self.forgotten_at is not None and later(self.forgotten_at, said)
+        if not wait_for(forgotten):
+            raise AssertionError("orca kept what it had said")
 
     def expect(self, *patterns):
         """Waits until orca has said something matching each pattern, in
@@ -118,16 +162,17 @@ class Orca(unittest.TestCase):
         for name in ("LC_ALL", "LANGUAGE", "QT_QPA_PLATFORM"):
             german.pop(name, None)
         cls.speech = Speech()
-        # Its own preferences: what a fresh user has. No synthesizer: the
-        # log records every utterance all the same.
-        cls.orca = subprocess.Popen(["orca", "--disable", "speech", "--user-prefs", cls.home.name,
-                                     "--debug-file", cls.speech.path], env=german,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Its own preferences: what a fresh user has. Speech on (orca 48
+        # logs a message only then) but no synthesizer to reach, and none
+        # started: the log records every utterance all the same.
+        quiet = dict(german, SPEECHD_ADDRESS=f"unix_socket:{cls.home.name}/speechd.sock", SPEECHD_CMD="/bin/false")
+        cls.orca = subprocess.Popen(["orca", "--user-prefs", cls.home.name, "--debug-file", cls.speech.path],
+                                    env=quiet, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         cls.app = None
         try:
             cls.speech.wait_for_start()
             cls.app = subprocess.Popen([PROGRAM], env=dict(german, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-            cls.speech.expect(r"^Programm zur Lichtbrechung Rahmen\.$", *RESULT)
+            cls.speech.expect(r"^Programm zur Lichtbrechung Rahmen\.?$", *RESULT)
         except AssertionError:
             cls.tearDownClass()
             raise
@@ -150,7 +195,7 @@ class Orca(unittest.TestCase):
     def type(self, text):
         subprocess.run(["xdotool", "type", text], env=self.env, check=True)
         # orca echoes each key; the comma by its name.
-        return self.speech.expect(*(f"^{re.escape(c)} $" for c in text if c != ","))
+        return self.speech.expect(*(f"^{re.escape(c)} ?$" for c in text if c != ","))
 
     def enter(self, text, *then):
         self.type(text)
@@ -159,7 +204,7 @@ class Orca(unittest.TestCase):
     def assert_nothing_cut(self, heard, echo):
         # A screen reader cuts off what it says when it says the next
         # thing: what came last before the next key was heard whole.
-        self.assertEqual(heard[0], echo, f"said after the last step: {heard}")
+        self.assertEqual(heard[0].strip(), echo, f"said after the last step: {heard}")
 
     def test_1_tab_reaches_every_control_and_speaks_its_whole_value(self):
         for control in TAB_ORDER:
@@ -167,40 +212,43 @@ class Orca(unittest.TestCase):
 
     def test_2_typed_angle_speaks_the_result(self):
         self.key("Tab", *ANGLE, r"^Einfallswinkel in Grad, zwischen 0 und 90\.")
-        self.enter("30", *RESULT, r"^19,4712206344907\.$")
+        self.enter("30", *RESULT, r"^19,4712206344907\.?$")
 
     def test_3_tilt_speaks_its_degrees_and_that_the_ray_is_gone(self):
         for control in (QUIT, CLEAR, N2, N1, TILT):
             self.key("shift+Tab", *control)
-        self.key("Right", r"^1$", r"^Benachrichtigung Neigung 1 Grad, Lichtstrahl gelöscht\.$")
+        self.key("Right", tilt(1), r"^(Benachrichtigung )?Neigung 1 Grad, Lichtstrahl gelöscht\.?$")
         # With no ray left the next degree is only the degree.
-        heard = self.key("Right", r"^2$")
-        self.assertEqual(heard, ["2"])
+        heard = self.key("Right", tilt(2))
+        self.assertEqual(len(heard), 1, heard)
         heard = self.key("shift+Tab", *ANGLE, r"^Einfallswinkel in Grad, zwischen 0 und 90\.")
         self.assertNotIn("Lichtstrahl gelöscht", " ".join(heard))
 
     def test_4_entering_the_angle_field_says_the_ray_is_gone(self):
-        self.enter("30", *RESULT, r"^19,4712206344907\.$")
-        self.key("Tab", *ANGLE, r"^30 ausgewählt\.$",
+        self.enter("30", *RESULT, r"^19,4712206344907\.?$")
+        # Else orca 48 would say the field's description as it was on its
+        # last visit, a moment ago.
+        self.speech.wait_until_forgotten()
+        self.key("Tab", *ANGLE, r"^30 ausgewählt\.?$",
                  r"^Lichtstrahl gelöscht\. Einfallswinkel in Grad, zwischen 0 und 90\.")
 
     def test_5_clear_button_with_space(self):
-        self.enter("30", *RESULT, r"^19,4712206344907\.$")
+        self.enter("30", *RESULT, r"^19,4712206344907\.?$")
         for control in (QUIT, CLEAR):
             self.key("shift+Tab", *control)
-        self.key("space", r"^Benachrichtigung Lichtstrahl gelöscht\.$")
+        self.key("space", r"^(Benachrichtigung )?Lichtstrahl gelöscht\.?$")
         heard = self.key("shift+Tab", *N2)
-        self.assert_nothing_cut(heard, "Umschalt links ")
+        self.assert_nothing_cut(heard, "Umschalt links")
 
     def test_6_total_reflection_is_heard(self):
         # Light from glass (1,5) into air (1) at 60°, beyond the critical
         # angle of 41,8°: reflected at 60°.
-        self.enter("1", r"^Enter $")
-        self.key("shift+Tab", r"^Brechzahl n 1 Text\.$")
-        self.enter("1,5", r"^Enter $")
-        self.key("shift+Tab", r"^Neigung der brechenden Fläche in Grad Rollbalken 2\.$")
+        self.enter("1", r"^Enter ?$")
+        self.key("shift+Tab", r"^Brechzahl n 1 Text\.?$")
+        self.enter("1,5", r"^Enter ?$")
+        self.key("shift+Tab", r"^Neigung der brechenden Fläche in Grad Rollbalken 2( \d Prozent)?\.?$")
         self.key("shift+Tab", *ANGLE)
-        self.enter("60", r"^Reflexionswinkel in Grad, Totalreflexion nur lesbar Text\.$", r"^60\.$")
+        self.enter("60", r"^Reflexionswinkel in Grad, Totalreflexion nur lesbar Text\.?$", r"^60\.?$")
 
 
 if __name__ == "__main__":
