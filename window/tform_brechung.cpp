@@ -402,7 +402,6 @@ void TFormBrechung::showEvent(QShowEvent* event)
         setGeometry(s->availableGeometry());
     }
     WatchWindow();
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
     // A new scale of an output changes its size in logical pixels.
     const auto watch = [this](QScreen* s) {
         connect(s, &QScreen::geometryChanged, this, [this] { FollowOutputScale(); }, Qt::QueuedConnection);
@@ -410,7 +409,6 @@ void TFormBrechung::showEvent(QShowEvent* event)
     for (QScreen* s : QGuiApplication::screens())
         watch(s);
     connect(qApp, &QGuiApplication::screenAdded, this, watch);
-#endif
 }
 
 // The drawing area is measured when the window system first shows the
@@ -419,22 +417,24 @@ void TFormBrechung::showEvent(QShowEvent* event)
 void TFormBrechung::WatchWindow()
 {
     windowHandle()->installEventFilter(this);
-    connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+    m_madeAtRatio = windowHandle()->screen()->devicePixelRatio();
+    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* s) {
+        // Qt gives a window the scale of the output it moves to.
+        m_madeAtRatio = s ? s->devicePixelRatio() : m_madeAtRatio;
         FollowScreenDensity();
         FollowDrawingArea();
     });
 }
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
-// Qt before 6.6 keeps a Wayland window at the scale its output had when the
-// window was made: when the scale changes under it, the compositor enlarges
-// its buffer and the canvas shows in blocks of 2 x 2 pixels. A window made
-// anew takes the output's new scale.
+// A Wayland window keeps the scale its output had when the window was
+// made: Qt before 6.6 its device pixel ratio, and 6.8 the scale it tells
+// the compositor, while it paints at the new ratio. The compositor then
+// shows the canvas in blocks of 2 x 2 pixels, or the window twice its size
+// and cut off. A window made anew takes the output's new scale.
 void TFormBrechung::FollowOutputScale()
 {
-    const QWindow* window = windowHandle();
     const QScreen* s = screen();
-    if (!window || !s || !isVisible() || qFuzzyCompare(s->devicePixelRatio(), window->devicePixelRatio()))
+    if (!windowHandle() || !s || !isVisible() || qFuzzyCompare(s->devicePixelRatio(), m_madeAtRatio))
         return;
     const Qt::WindowStates state = windowState();
     destroy();
@@ -443,7 +443,6 @@ void TFormBrechung::FollowOutputScale()
     setWindowState(state);
     show();
 }
-#endif
 
 // Where the whole window would not fit the room it has at the screen's
 // density, it is laid out at a lower one. A maximised window has the room

@@ -149,9 +149,7 @@ private:
     void KeepSmallestSize();
     void KeepInWorkArea();
     void WatchWindow();
-#if QT_VERSION < QT_VERSION_CHECK(6, 6, 0)
     void FollowOutputScale();
-#endif
     void LayoutBands();
     void MeasureDrawingArea();
     void FollowDrawingArea();
@@ -188,6 +186,8 @@ private:
     Announcer* m_announcer = nullptr;
     // The angles of the last pointer figure, until its frame sets them.
     std::optional<std::pair<double, double>> m_anglesToShow;
+    // The scale of the output the native window was made on, or moved to.
+    qreal m_madeAtRatio = 1.0;
     bool m_startRequested = false;
     bool m_formShown = false;
     // Where the pointer pressed (or last dragged) before the figure was
