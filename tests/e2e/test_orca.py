@@ -7,6 +7,7 @@ log, which it writes with or without a speech synthesizer.
 
 Run inside its own session bus: dbus-run-session -- test_orca.py PROGRAM
 """
+import importlib.util
 import os
 import re
 import subprocess
@@ -23,21 +24,32 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "lichtbrechung"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
 # The last step of its start, as orca 43 and orca 48 log it.
 STARTED = re.compile(r"ORCA: (Startup complete|Starting Atspi main event loop)")
-# orca 48 keeps what it generated for an object for up to two seconds
-# (orca 43 does not: it logs no line of this kind) and logs each time it
-# forgets it.
-KEEPS = " - GENERATOR: "
+# orca 48 keeps the descriptions it generated for up to two seconds, and
+# logs each time it forgets them.
 FORGOTTEN = "GENERATOR: Clearing cache."
 
+
+def orca_keeps_descriptions():
+    spec = importlib.util.find_spec("orca")
+    source = os.path.join(spec.submodule_search_locations[0], "generator.py") if spec else ""
+    try:
+        with open(source, encoding="utf-8") as generator:
+            return "CACHED_DESCRIPTION = {}" in generator.read()
+    except OSError:
+        return False
+
+# Role names as orca 43, 48 and 51 say them.
+BUTTON = "(Druckknopf|Knopf)"
+SCROLL_BAR = "(Rollbalken|Horizontale Bildlaufleiste)"
 # What orca says when a control takes the focus: its name and role, then
 # the value it holds, each whole.
 RESULT = [r"^Brechungswinkel in Grad nur lesbar Text\.?$"]
 ANGLE = [r"^Einfallswinkel in Grad Text\.?$"]
-TILT = [r"^Neigung der brechenden Fläche in Grad Rollbalken 0( 0 Prozent)?\.?$"]
+TILT = [rf"^Neigung der brechenden Fläche in Grad {SCROLL_BAR} 0( 0 Prozent)?\.?$"]
 N1 = [r"^Brechzahl n 1 Text\.?$", r"^1,0 ausgewählt\.?$"]
 N2 = [r"^Brechzahl n 2 Text\.?$", r"^1,5 ausgewählt\.?$"]
-CLEAR = [r"^Lichtstrahl löschen (Druckknopf|Knopf)\.?$"]
-QUIT = [r"^Programm beenden (Druckknopf|Knopf)\.?$"]
+CLEAR = [rf"^Lichtstrahl löschen {BUTTON}\.?$"]
+QUIT = [rf"^Programm beenden {BUTTON}\.?$"]
 # A tilt as orca 43 says it, and as orca 48, which adds its share of the
 # scroll bar's range.
 def tilt(degrees):
@@ -76,7 +88,7 @@ class Speech:
         self.started = False
         # When orca last said something and last forgot, by its log's clock.
         self.said_at = self.forgotten_at = None
-        self.keeps = False
+        self.keeps = orca_keeps_descriptions()
         threading.Thread(target=self._drain, daemon=True).start()
 
     def _drain(self):
@@ -98,7 +110,6 @@ class Speech:
             self.read_to = max(self.read_to, end)
         for line in complete.decode("utf-8", "replace").splitlines():
             self.started = self.started or bool(STARTED.search(line))
-            self.keeps = self.keeps or KEEPS in line
             if FORGOTTEN in line:
                 self.forgotten_at = clock(line)
             match = SPOKEN.search(line)
@@ -122,8 +133,8 @@ class Speech:
             raise AssertionError("orca never finished starting")
 
     def wait_until_forgotten(self):
-        """Waits until orca has forgotten what it generated for the objects
-        it last spoke of, where it keeps that (orca 48)."""
+        """Waits until orca has forgotten the descriptions of the objects it
+        last spoke of, where it keeps them."""
         self._read()
         if not self.keeps:
             return
@@ -172,7 +183,7 @@ class Orca(unittest.TestCase):
         try:
             cls.speech.wait_for_start()
             cls.app = subprocess.Popen([PROGRAM], env=dict(german, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-            cls.speech.expect(r"^Programm zur Lichtbrechung Rahmen\.?$", *RESULT)
+            cls.speech.expect(r"^Programm zur Lichtbrechung( Rahmen)?\.?$", *RESULT)
         except AssertionError:
             cls.tearDownClass()
             raise
@@ -246,7 +257,7 @@ class Orca(unittest.TestCase):
         self.enter("1", r"^Enter ?$")
         self.key("shift+Tab", r"^Brechzahl n 1 Text\.?$")
         self.enter("1,5", r"^Enter ?$")
-        self.key("shift+Tab", r"^Neigung der brechenden Fläche in Grad Rollbalken 2( \d Prozent)?\.?$")
+        self.key("shift+Tab", rf"^Neigung der brechenden Fläche in Grad {SCROLL_BAR} 2( \d Prozent)?\.?$")
         self.key("shift+Tab", *ANGLE)
         self.enter("60", r"^Reflexionswinkel in Grad, Totalreflexion nur lesbar Text\.?$", r"^60\.?$")
 
