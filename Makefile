@@ -46,9 +46,13 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache gdb xclip locales-all \
                  dpkg-dev lintian appstream desktop-file-utils man-db \
                  debootstrap
 
+# What the Windows build needs: mingw-w64's GCC with POSIX threads, Ninja
+# for Qt's own build, dpkg-dev to fetch Debian's Qt source.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run deps-test configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-run deps-test deps-windows windows-qt configure configure-tests build build-tests run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
@@ -73,6 +77,14 @@ deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
 
 deps: deps-test
+
+deps-windows:
+	$(call install_missing,$(WINDOWS_PACKAGES))
+
+# Qt for Windows, built once from Debian's Qt source and kept (the first
+# build takes about half an hour on two cores).
+windows-qt: deps-windows
+	./scripts/windows-qt.sh
 
 # The program's build leaves the tests and the benchmark out; the test
 # build adds them to the same folder.

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Qt for Windows x86-64 once: static, release, with mingw-w64 (POSIX
+# threads), from Debian's own source of the Qt this machine has, so that the
+# host's moc, rcc and uic serve the cross build. Only what the program and
+# its tests need is built. It is kept in /var/cache/lichtbrechung/qt-windows
+# ($LICHTBRECHUNG_QT_WINDOWS chooses another place) and made anew when the
+# recipe below changes. Prints the folder it is in.
+#
+# Nothing but Debian packages is downloaded: the source comes through apt,
+# from the archive and suites apt already uses, with a deb-src list of its
+# own that leaves the machine's apt configuration alone.
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${LICHTBRECHUNG_QT_WINDOWS:-/var/cache/lichtbrechung/qt-windows}
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+# Debian's source lacks the tablet library; Qt 6.4 fails to link without
+# Direct2D, so it stays. Qt Test stays: the Windows tests need it.
+features=(-no-opengl -no-dbus -no-feature-tabletevent -no-feature-network -no-feature-sql -no-feature-xml
+          -no-feature-printsupport -no-feature-concurrent -no-feature-vulkan)
+# Bump the first field when the way Qt is built changes.
+recipe="1 qt6-base $version static release ${features[*]} $(sha256sum "$source_dir/cmake/mingw-w64-x86_64.cmake" | cut -c1-16)"
+
+if [ "$(cat "$prefix/.lichtbrechung-recipe" 2>/dev/null)" = "$recipe" ]; then
+    echo "$prefix"
+    exit 0
+fi
+if [ "$(id -u)" != 0 ]; then
+    exec sudo --preserve-env=LICHTBRECHUNG_QT_WINDOWS "$0" "$@"
+fi
+
+work=$(mktemp -d /var/tmp/lichtbrechung-qt-windows.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# The archive, suites and keyring the machine's apt uses, as deb-src.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n 1 || true)
+[ -n "$mirror" ] || mirror=$(grep -hsE '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n 1 || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+mkdir -p "$work/lists/partial" "$work/parts" "$work/archives/partial"
+cat > "$work/sources.list" <<LIST
+deb-src [signed-by=$keyring] $mirror $codename main
+deb-src [signed-by=$keyring] $mirror $codename-updates main
+LIST
+apt_private=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/parts"
+             -o "Dir::State::Lists=$work/lists" -o "Dir::Cache::Archives=$work/archives")
+apt-get "${apt_private[@]}" -q update
+(cd "$work" && apt-get "${apt_private[@]}" -q source "qt6-base=$version" > source.log)
+src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+
+start=$(date +%s)
+mkdir "$work/build"
+(cd "$work/build" && "$src/configure" -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr \
+    -release -static -static-runtime -nomake tests -nomake examples "${features[@]}" \
+    -- -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" > configure.log)
+cmake --build "$work/build" --parallel "$(nproc)"
+# The recipe is written last: an install cut short is made anew next time.
+rm -rf "$prefix"
+cmake --install "$work/build" > /dev/null
+echo "$recipe" > "$prefix/.lichtbrechung-recipe"
+echo "Qt for Windows built in $(( ($(date +%s) - start) / 60 )) minutes" >&2
+echo "$prefix"
