@@ -50,11 +50,15 @@ apt-get "${apt_private[@]}" -q update
 (cd "$work" && apt-get "${apt_private[@]}" -q source "qt6-base=$version" > source.log)
 src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 
+# Debian keeps the host Qt's CMake packages under its multiarch triplet.
+host_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6HostInfo/Qt6HostInfoConfig.cmake' | head -n 1)")")
+
 start=$(date +%s)
 mkdir "$work/build"
 (cd "$work/build" && "$src/configure" -prefix "$prefix" -xplatform win32-g++ -qt-host-path /usr \
     -release -static -static-runtime -nomake tests -nomake examples "${features[@]}" \
-    -- -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" > configure.log)
+    -- -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-x86_64.cmake" -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+    > configure.log)
 cmake --build "$work/build" --parallel "$(nproc)"
 # The recipe is written last: an install cut short is made anew next time.
 rm -rf "$prefix"
