@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tedit.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -69,6 +70,11 @@ void TEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void TEdit::focusInEvent(QFocusEvent* event)
 {
+    // Qt tells a screen reader of the caret the field takes before it tells
+    // it of the focus, and orca 48 may then take the focus silently: the
+    // field is never announced. Told first, the focus comes in order.
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
     QLineEdit::focusInEvent(event);
     if (MovesBetweenControls(event->reason()) && !takingFocusBack)
         emit entered();

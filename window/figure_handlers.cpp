@@ -122,7 +122,11 @@ void TFormBrechung::TellAngleFieldOfErasedRay(bool erased)
     QString description = ed_epsilon->accessibleDescription();
     if (description.startsWith(kErased))
         description.remove(0, kErased.size());
-    ed_epsilon->setAccessibleDescription(erased ? kErased + description : description);
+    // Only a real change: each one is an event a reader may speak.
+    if (erased)
+        description.prepend(kErased);
+    if (description != ed_epsilon->accessibleDescription())
+        ed_epsilon->setAccessibleDescription(description);
 }
 
 void TFormBrechung::ClearFigure()
