@@ -30,8 +30,8 @@ FORGOTTEN = "GENERATOR: Clearing cache."
 
 
 def orca_keeps_descriptions():
-    spec = importlib.util.find_spec("orca")
-    source = os.path.join(spec.submodule_search_locations[0], "generator.py") if spec else ""
+    package = importlib.util.find_spec("orca")
+    source = os.path.join(package.submodule_search_locations[0], "generator.py") if package else ""
     try:
         with open(source, encoding="utf-8") as generator:
             return "CACHED_DESCRIPTION = {}" in generator.read()
