@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "number_text.h"
 
+#include "c_number.h"
 #include "errors.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <locale.h>
 
 namespace {
-
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -111,7 +105,7 @@ long double ParseDecimal(const std::string& text)
         if (ch == ',')
             ch = '.';
     errno = 0;
-    const long double value = strtold_l(c.c_str(), nullptr, CLocale());
+    const long double value = StrtoldC(c.c_str());
     // Beyond even the extended range the text is no number the runtime can hold.
     if (errno == ERANGE && std::isinf(value))
         throw ConversionError(text);

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one place where reading a number depends on the C library.
+#include "c_number.h"
+
+#include <cstdlib>
+#include <locale.h>
+
+#if defined(_WIN32)
+#include <string>
+
+// mingw-w64's strtold (80-bit) reads with the decimal point of the process
+// locale and has no variant taking a locale; the point is written as that
+// locale wants it. The program never changes the locale while it reads.
+long double StrtoldC(const char* text)
+{
+    const char* point = localeconv()->decimal_point;
+    if (!point || (point[0] == '.' && point[1] == '\0'))
+        return std::strtold(text, nullptr);
+    std::string local;
+    for (const char* c = text; *c; ++c)
+        if (*c == '.')
+            local += point;
+        else
+            local += *c;
+    return std::strtold(local.c_str(), nullptr);
+}
+
+#else
+
+long double StrtoldC(const char* text)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtold_l(text, nullptr, c);
+}
+
+#endif
