@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arcs.h"
 
+#include "ext_trig.h"
 #include "figure_state.h"
 #include "frames.h"
 
@@ -16,7 +17,7 @@ namespace {
 // the normal to the ray; either way it sweeps exactly the angle.
 void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, LD angle, float R)
 {
-    const LD s = std::sin(angle), c = std::cos(angle);
+    const LD s = SinExt(angle), c = CosExt(angle);
     if (q1) {
         arc.x3 = static_cast<float>(R * s);
         arc.y3 = static_cast<float>(R * c);

@@ -2,6 +2,7 @@
 #include "frames.h"
 
 #include "errors.h"
+#include "ext_trig.h"
 #include "figure_state.h"
 
 #include <cmath>
@@ -33,8 +34,8 @@ void CosSinPhi(const FigureState& fig, LD& c, LD& s)
     // Compared bit for bit: -0.0 and 0.0 differ in sign only, with equal results anyway.
     if (std::memcmp(&t.of, &fig.phi_rad, sizeof t.of) != 0) {
         t.of = fig.phi_rad;
-        t.cos = std::cos(static_cast<LD>(t.of));
-        t.sin = std::sin(static_cast<LD>(t.of));
+        t.cos = CosExt(static_cast<LD>(t.of));
+        t.sin = SinExt(static_cast<LD>(t.of));
     }
     c = t.cos;
     s = t.sin;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "refraction.h"
 
+#include "ext_trig.h"
 #include "figure_state.h"
 #include "frames.h"
 
@@ -63,7 +64,7 @@ void Berechne_eps_ein_rad(FigureState& fig, const WPt& ein_W)
     if (fig.eps_ein_rad > PI_EXT / 2.0L)
         fig.eps_ein_rad = static_cast<double>(std::fabs(fig.eps_ein_rad - static_cast<LD>(kPiDouble)));
     fig.eps_ein_deg = ToDegrees(fig.eps_ein_rad);
-    fig.sin_eps_ein = static_cast<double>(std::sin(static_cast<LD>(fig.eps_ein_rad)));
+    fig.sin_eps_ein = static_cast<double>(SinExt(static_cast<LD>(fig.eps_ein_rad)));
 }
 
 bool TotallyReflected(const FigureState& fig) { return fig.LichtvonDicht && fig.gw_ueberschritten; }
@@ -113,8 +114,8 @@ void Berechne_aus_W(FigureState& fig, double eps_aus_rad)
         (reflected ? fig.nachQ3 : fig.nachQ2) = true;
 
     const LD alpha = eps_aus_rad;
-    fig.aus_W.X = static_cast<double>(2.0L * std::sin(alpha));
-    fig.aus_W.Y = static_cast<double>(2.0L * std::cos(alpha));
+    fig.aus_W.X = static_cast<double>(2.0L * SinExt(alpha));
+    fig.aus_W.Y = static_cast<double>(2.0L * CosExt(alpha));
     if (fig.nachQ3 || fig.nachQ4)
         fig.aus_W.Y = -fig.aus_W.Y;
     if (fig.nachQ2 || fig.nachQ3)
@@ -139,8 +140,8 @@ void BerechneStrahlAusPixel(FigureState& fig)
 void BerechneStrahlAusWinkel(FigureState& fig, double eps_ein_rad)
 {
     const LD e = eps_ein_rad;
-    fig.ein_W.X = static_cast<double>(-std::sin(e));
-    fig.ein_W.Y = static_cast<double>(std::cos(e));
+    fig.ein_W.X = static_cast<double>(-SinExt(e));
+    fig.ein_W.Y = static_cast<double>(CosExt(e));
     Berechne_eps_ein_rad(fig, fig.ein_W);
     Berechne_eps_aus_rad(fig, eps_ein_rad);
     Berechne_aus_W(fig, fig.eps_aus_rad);

@@ -2,6 +2,7 @@
 #include "surface_geometry.h"
 
 #include "errors.h"
+#include "ext_trig.h"
 #include "figure_state.h"
 #include "frames.h"
 
@@ -30,12 +31,12 @@ void BerechneLot(FigureState& fig, std::int32_t ZdS, std::int32_t ZdWE, std::int
     const double WEpS = static_cast<double>(static_cast<LD>(ZdWE) / (ZdS + (ZdS - 1) / 2.0L));
     fig.phi_rad = TiltToRad(phi_grad);
     const LD phi = fig.phi_rad;
-    fig.PW.X = static_cast<double>(std::cos(phi));
-    fig.PW.Y = static_cast<double>(std::sin(phi));
+    fig.PW.X = static_cast<double>(CosExt(phi));
+    fig.PW.Y = static_cast<double>(SinExt(phi));
     fig.P1W.X = -fig.PW.Y;
     fig.P1W.Y = fig.PW.X;
-    const double dx = static_cast<double>(std::sin(phi) * WEpS);
-    const double dy = static_cast<double>(std::cos(phi) * WEpS);
+    const double dx = static_cast<double>(SinExt(phi) * WEpS);
+    const double dy = static_cast<double>(CosExt(phi) * WEpS);
 
     // Each end is stepped from the one before, so rounding accumulates along the normal.
     auto step = [](const WPt& from, LD sx, LD sy) {
@@ -77,8 +78,8 @@ void BerechneFlaechenEnden(FigureState& fig, std::uint16_t phi_grad)
     FigureState& f = fig;
     f.phi_rad = TiltToRad(phi_grad);
     const LD phi = f.phi_rad;
-    f.PWNull.X = static_cast<double>(std::cos(phi));
-    f.PWNull.Y = static_cast<double>(std::sin(phi));
+    f.PWNull.X = static_cast<double>(CosExt(phi));
+    f.PWNull.Y = static_cast<double>(SinExt(phi));
     const LD k = f.PWNull.X > kFlachSchwelle ? kReichweiteFlach : kReichweiteSteil;
     f.Streckfaktor = k / (f.PWNull.Y + kSinusVersatz);
     f.RW.X = static_cast<double>(f.Streckfaktor * f.PWNull.X);

@@ -151,7 +151,9 @@ private slots:
             if (angle) {
                 // The typed figure is drawn from the stored angle.
                 const long double rad = static_cast<double>(PI_EXT * value / 180.0L);
-                COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(std::cos(rad)));
+                long double sin, cos;
+                ReferenceSinCos(rad, sin, cos);
+                COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(cos));
                 QVERIFY(form->fig.Licht_sichtbar);
                 QVERIFY(form->Image1->canvas().image() == ExpectedCanvas(form->fig));
             } else if (value > 1e299) {

@@ -371,8 +371,10 @@ private slots:
         // The typed figure starts from the stored angle (the angle itself is
         // then recomputed from that point).
         const long double rad = static_cast<double>(PI_EXT * stored / 180.0L);
-        COMPARE_EXACT(form->fig.ein_W.X, static_cast<double>(-std::sin(rad)));
-        COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(std::cos(rad)));
+        long double sin, cos;
+        ReferenceSinCos(rad, sin, cos);
+        COMPARE_EXACT(form->fig.ein_W.X, static_cast<double>(-sin));
+        COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(cos));
         QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
         QCOMPARE(eps->text(), QString(typed).replace(QLatin1Char('.'), QLatin1Char(',')));
         QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
