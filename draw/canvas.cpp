@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
 
+#include "picture_memory.h"
 #include "segment_clip.h"
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -101,31 +100,19 @@ Interval SectorReach(double a, double b, double r, double sx, double sy, double 
 
 namespace {
 
-// A white picture in memory the kernel may back with 2 MiB pages. A fresh
+// A white picture in memory the system may back with 2 MiB pages. A fresh
 // picture of a few MB otherwise faults in page by page on its first fill
 // (some 1,600 faults, about 20 ms of a start on a virtual machine), and
 // a drag's strokes touch a row on most of those pages for every line.
 // The figure is black on white, so a grey byte per pixel holds it (a
 // quarter of the memory, and of what a stroke and a repaint move).
-// The advice is only advice: without huge pages the memory is plain.
 QImage WhitePicture(int width, int height)
 {
-    constexpr std::size_t kHugePage = std::size_t{2} << 20;
     // Rows 32-bit aligned, as QImage wants them.
     const qsizetype stride = (qsizetype(std::max(width, 0)) + 3) / 4 * 4;
-    const std::size_t bytes = std::size_t(stride) * std::size_t(std::max(height, 0));
-    void* memory = nullptr;
-    if (bytes >= kHugePage / 2) {
-        // A last huge page at least half used is taken whole (under a MiB
-        // more memory for some hundreds of faults less); a smaller tail
-        // stays in small pages.
-        const std::size_t huge = (bytes + kHugePage / 2) / kHugePage * kHugePage;
-        memory = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-        if (memory)
-            madvise(memory, huge, MADV_HUGEPAGE);
-    }
+    void* memory = HugePageMemory(std::size_t(stride) * std::size_t(std::max(height, 0)));
     QImage picture = memory ? QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_Grayscale8,
-                                     [](void* p) { std::free(p); }, memory)
+                                     FreePictureMemory, memory)
                             : QImage(width, height, QImage::Format_Grayscale8);
     picture.fill(Qt::white);
     return picture;
