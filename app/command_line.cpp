@@ -76,6 +76,7 @@ bool PlatformChosen(int argc, char** argv)
 
 std::optional<int> AnswerCommandLine(int argc, char** argv)
 {
+    UseStartingConsole();
     QByteArrayList qtOptions;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];

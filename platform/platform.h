@@ -3,9 +3,10 @@
 
 // What depends on the operating system and its window systems. The rest of
 // the program sees only this; each system's answers live in a folder of
-// their own (linux/ for X11, Wayland and fontconfig).
+// their own (linux/ for X11, Wayland and fontconfig, windows/ for Windows).
 
 #include <QByteArrayList>
+#include <QFont>
 
 #include <thread>
 
@@ -20,6 +21,18 @@ bool DisplayNamed(const QByteArrayList& qtOptions);
 // newline.
 const char* DisplayHelpText();
 const char* NoDisplayText();
+
+// How the captions' fonts are hinted. The layout's sizes were measured
+// with advances at fractions of a pixel, as fontconfig's usual slight
+// hinting gives them on Linux (its settings decide there); Windows' own
+// full hinting rounds every digit's advance up, and fifteen of them no
+// longer fit their field.
+QFont::HintingPreference CaptionHinting();
+
+// Makes stdout and stderr reach the console the program was started from,
+// before --help, --version or an error is written there (a Windows GUI
+// program has none of its own).
+void UseStartingConsole();
 
 // Whether the window system maximises a window that asks for it. A Wayland
 // compositor does (and sizes it itself: a client must not); on X11 only a

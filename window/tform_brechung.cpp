@@ -58,6 +58,7 @@ QFont TFormBrechung::UiFont(int designHeight, int style) const
     QFont f;
     f.setFamilies(CaptionFamilies());
     f.setPixelSize(Scaled(designHeight));
+    f.setHintingPreference(CaptionHinting());
     // The bold and italic fonts show only the window's own captions, whose
     // letters are all in each of the families: one face each spares Qt a
     // list of stand-ins from fontconfig per style at start. The plain ones
@@ -298,8 +299,9 @@ void TFormBrechung::ApplyDensity()
     for (QFrame* band : {Panel1, Panel2})
         band->setLineWidth(Scaled(3));
     for (const DesignedControl& c : m_design) {
-        if (c.fontHeight > 0)
-            c.widget->setFont(UiFont(c.fontHeight, c.fontStyle));
+        // A control without a font of its own (the scroll bar) takes the
+        // window's, not one the platform may keep for its kind.
+        c.widget->setFont(c.fontHeight > 0 ? UiFont(c.fontHeight, c.fontStyle) : font());
         const QRect r(Scaled(c.rect.left()), Scaled(c.rect.top()), Scaled(c.rect.width()), Scaled(c.rect.height()));
         if (c.placing == DesignedControl::Position)
             c.widget->move(r.topLeft());

@@ -39,3 +39,6 @@ FontPreload::~FontPreload()
     if (m_thread.joinable())
         m_thread.join();
 }
+
+// fontconfig's settings (the desktop's) decide.
+QFont::HintingPreference CaptionHinting() { return QFont::PreferDefaultHinting; }
