@@ -9,18 +9,31 @@
 namespace {
 
 // The process locales a German, French or American desktop gives the
-// program, and the one that sets only the number format.
+// program, and the one that sets only the number format; Windows' C
+// runtime names them in its own way.
 struct ProcessLocale {
     const char* name;
     int category;
 };
+#if defined(_WIN32)
+constexpr char kGerman[] = "German_Germany.1252";
 const ProcessLocale kLocales[] = {
     {"C", LC_ALL},
-    {"de_DE.UTF-8", LC_ALL},
+    {kGerman, LC_ALL},
+    {"English_United States.1252", LC_ALL},
+    {"French_France.1252", LC_ALL},
+    {kGerman, LC_NUMERIC},
+};
+#else
+constexpr char kGerman[] = "de_DE.UTF-8";
+const ProcessLocale kLocales[] = {
+    {"C", LC_ALL},
+    {kGerman, LC_ALL},
     {"en_US.UTF-8", LC_ALL},
     {"fr_FR.UTF-8", LC_ALL},
-    {"de_DE.UTF-8", LC_NUMERIC},
+    {kGerman, LC_NUMERIC},
 };
+#endif
 
 QString RowPrefix(const ProcessLocale& l)
 {
@@ -169,8 +182,7 @@ private slots:
     {
         const char* old = setlocale(LC_NUMERIC, nullptr);
         const std::string saved = old ? old : "C";
-        if (!setlocale(LC_NUMERIC, "de_DE.UTF-8") && !setlocale(LC_NUMERIC, "C.UTF-8"))
-            QSKIP("no locale to switch to");
+        QVERIFY2(setlocale(LC_NUMERIC, kGerman), "the German locale is not installed");
         const double v = static_cast<double>(ParseDecimal("1,25"));
         setlocale(LC_NUMERIC, saved.c_str());
         QCOMPARE(v, 1.25);

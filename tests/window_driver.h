@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -109,14 +110,20 @@ inline void QuietPlatformWarnings()
 
 // A run meant for a German desktop must really have its locale, or every
 // check would pass in C and prove nothing: true when the locale that LC_ALL
-// asks for is the process's number locale (Qt adopts it at start-up).
+// asks for is the process's number locale (Qt adopts it at start-up). On
+// Windows, where the C runtime keeps its C locale, Wine makes it the
+// user's locale, which Qt reads.
 inline bool RequestedLocaleIsActive()
 {
     const QByteArray wanted = qgetenv("LC_ALL");
     if (wanted.isEmpty() || wanted.startsWith("C"))
         return true;
+#if defined(Q_OS_WIN)
+    return QLocale::system().name().toLatin1() == wanted.left(wanted.indexOf('.'));
+#else
     const char* active = std::setlocale(LC_NUMERIC, nullptr);
     return active && wanted == active;
+#endif
 }
 
 // Pastes text the way a user does it with the field's own context menu.

@@ -3,6 +3,11 @@
 // window manager (openbox), driven with real pointer and key events from
 // xdotool and read back from screenshots (ImageMagick's import), the X
 // selections (xclip) and the window list (xwininfo, xprop).
+//
+// LB_E2E_COMMAND names another command to start instead of the program
+// built beside the test: the Windows build under Wine. Qt on Windows has no
+// primary selection, so the fields are copied there, and the command in
+// LB_E2E_CLIPBOARD reads (or with --set TEXT writes) Windows' clipboard.
 #include "figure_state.h"
 #include "frames.h"
 #include "number_text.h"
@@ -25,6 +30,14 @@
 #endif
 
 namespace {
+
+QStringList ProgramCommand()
+{
+    const QString command = qEnvironmentVariable("LB_E2E_COMMAND");
+    return command.isEmpty() ? QStringList{QStringLiteral(LICHTBRECHUNG_BINARY)} : QProcess::splitCommand(command);
+}
+
+bool UnderWine() { return ProgramCommand().constLast().endsWith(QLatin1String(".exe")); }
 
 // The layout at 96 dpi: half of the design sizes.
 int D(int design) { return qRound(design / 2.0); }
@@ -128,6 +141,8 @@ class TestEndToEnd : public QObject {
     // holds it. A marker put there first tells when the field has taken over.
     QString FocusedFieldText()
     {
+        if (UnderWine())
+            return CopiedFieldText();
         const QString marker = QStringLiteral("(nothing selected yet)");
         QProcess xclip;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -142,6 +157,26 @@ class TestEndToEnd : public QObject {
         Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
         QString text;
         WaitFor([&] { return (text = Selection("primary")) != marker; });
+        return text;
+    }
+    // Under Wine: the keyboard selects and copies it, with a marker in
+    // Windows' clipboard first. Ctrl+Insert copies: the fields' character
+    // filter discards the character of Ctrl+C, as the keyboard's shortcut
+    // for the control character it types.
+    QString WindowsClipboard(const QStringList& set = {})
+    {
+        const QStringList command = QProcess::splitCommand(qEnvironmentVariable("LB_E2E_CLIPBOARD"));
+        return QString::fromUtf8(Run(command.first(), command.mid(1) + set, 30000));
+    }
+    QString CopiedFieldText()
+    {
+        const QString marker = QStringLiteral("(nothing selected yet)");
+        WindowsClipboard({QStringLiteral("--set"), marker});
+        if (!WaitFor([&] { return WindowsClipboard() == marker; }))
+            return QString();
+        Keys({QStringLiteral("End"), QStringLiteral("shift+Home"), QStringLiteral("ctrl+Insert")});
+        QString text;
+        WaitFor([&] { return (text = WindowsClipboard()) != marker; });
         return text;
     }
 
@@ -222,10 +257,12 @@ private slots:
             env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
         }
         app->setProcessEnvironment(env);
-        app->start(QStringLiteral(LICHTBRECHUNG_BINARY), {});
+        const QStringList command = ProgramCommand();
+        app->start(command.first(), command.mid(1));
         QVERIFY(app->waitForStarted());
         QString id;
-        QVERIFY(WaitFor([&] { return !(id = WindowId(QStringLiteral("^Programm zur Lichtbrechung$"))).isEmpty(); }));
+        // Wine may start its server and desktop first.
+        QVERIFY(WaitFor([&] { return !(id = WindowId(QStringLiteral("^Programm zur Lichtbrechung$"))).isEmpty(); }, 60000));
         // Maximised by the window manager, laid out, and the boundary painted.
         QVERIFY(WaitFor([&] {
             client = ClientGeometry(id);
@@ -378,7 +415,10 @@ private slots:
         QVERIFY(WaitFor([&] { return !(box = WindowId(QStringLiteral("^Lichtbrechung$"))).isEmpty(); }));
         Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
         Keys({QStringLiteral("ctrl+c")});
-        QVERIFY(WaitFor([&] { return Selection("clipboard") == QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen"); }));
+        QVERIFY(WaitFor([&] {
+            return (UnderWine() ? WindowsClipboard() : Selection("clipboard")) ==
+                   QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
+        }));
         Keys({QStringLiteral("Return")});
         QVERIFY(WaitFor([&] { return WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty(); }));
         // Still running: a press draws a figure.

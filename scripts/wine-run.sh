@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a Windows program under Wine, in a Wine prefix of the build's own
+# that is made on first use (one maker at a time; the others wait for it).
+#   wine-run.sh --prefix DIR [--qtest | --new-desktop] PROGRAM.exe [ARGUMENTS]
+# --qtest: the program is a QtTest test. Without a console Qt Test writes
+# its log to the Windows debugger, so it goes to a file, printed after.
+# --new-desktop: Wine's desktop shows on the display its first program
+# had; the prefix's server is ended first, so that it shows on this one.
+set -euo pipefail
+
+prefix=
+qtest=
+new_desktop=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --prefix) prefix=$2; shift 2 ;;
+        --qtest) qtest=1; shift ;;
+        --new-desktop) new_desktop=1; shift ;;
+        *) break ;;
+    esac
+done
+[ -n "$prefix" ] && [ $# -gt 0 ] || { echo "usage: $0 --prefix DIR [--qtest] PROGRAM [ARGS]" >&2; exit 2; }
+
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko to offer (their dialogs would wait for a click), no
+# menu entries written to the host's desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine keeps the host's QT_ variables from Windows programs (they are meant
+# for the host's Qt) and passes them on when they are written WINEQT_.
+while IFS= read -r name; do
+    export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
+# Debian's 64-bit loader, called by its own name: the wine command in
+# front of it warns on every start that the 32-bit one is missing, which
+# 64-bit programs do not need.
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=wine
+
+mkdir -p "$(dirname "$prefix")"
+# The prefix's server and services outlive any one program; started on
+# nothing, they hold no caller's output open (CTest would wait for them).
+if [ ! -f "$prefix/system.reg" ]; then
+    (
+        flock 9
+        if [ ! -f "$prefix/system.reg" ]; then
+            "$wine" wineboot --init >/dev/null 2>&1
+            # Made once the server has written the registry and gone.
+            wineserver -w
+        fi
+    ) 9>"$prefix.lock"
+fi
+[ -z "$new_desktop" ] || wineserver -k 2>/dev/null || true
+wineserver -p30 </dev/null >/dev/null 2>&1 || true
+"$wine" wineboot </dev/null >/dev/null 2>&1
+
+if [ -z "$qtest" ]; then
+    exec "$wine" "$@"
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+"$wine" "$@" -o "Z:${log},txt" || status=$?
+cat "$log"
+exit "$status"

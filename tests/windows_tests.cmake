@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build's tests beyond the QtTest executables, run under Wine.
+
+# The program itself under Wine on Xvfb with openbox at 96 dpi, driven as
+# the Linux program is by the Linux build's end-to-end test (LB_HOST_BUILD
+# names that build's folder): with Wine's locale English, and German in
+# the tests that start a German desktop.
+# The fields are read through the Windows clipboard, by a helper of its own.
+if(LB_HOST_BUILD)
+    add_executable(windows_clipboard e2e/windows_clipboard.cpp)
+    target_link_libraries(windows_clipboard PRIVATE lb_warnings)
+    list(JOIN LB_WINE_RUN " " wine_run)
+    set(program "${wine_run} --new-desktop $<TARGET_FILE:lichtbrechung>")
+    set(clipboard "${wine_run} $<TARGET_FILE:windows_clipboard>")
+    add_test(NAME test_e2e_wine COMMAND ${LB_HOST_BUILD}/tests/test_e2e)
+    set_tests_properties(test_e2e_wine PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
+        ENVIRONMENT "LC_ALL=C.UTF-8;LB_E2E_COMMAND=${program};LB_E2E_CLIPBOARD=${clipboard}")
+endif()
