@@ -47,12 +47,15 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache gdb xclip locales-all \
                  debootstrap
 
 # What the Windows build needs: mingw-w64's GCC with POSIX threads, Ninja
-# for Qt's own build, dpkg-dev to fetch Debian's Qt source.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev
+# for Qt's own build, dpkg-dev to fetch Debian's Qt source; Wine (its
+# 64-bit loader) to run the Windows tests.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine wine64
+WINDOWS_BUILD ?= build-windows
+QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run deps-test deps-windows windows-qt configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows configure configure-tests build build-tests run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
@@ -84,7 +87,20 @@ deps-windows:
 # Qt for Windows, built once from Debian's Qt source and kept (the first
 # build takes about half an hour on two cores).
 windows-qt: deps-windows
-	./scripts/windows-qt.sh
+	LICHTBRECHUNG_QT_WINDOWS=$(QT_WINDOWS) ./scripts/windows-qt.sh
+
+# The program and its tests for Windows, with the same CMake files; Qt's
+# toolchain file loads the project's own. The end-to-end test under Wine is
+# the Linux build's, so that build comes first.
+configure-windows: windows-qt build-tests
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(LAUNCHER) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DLB_HOST_BUILD=$(CURDIR)/$(BUILD)
+
+# Every Windows test under Wine.
+test-windows: configure-windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 # The program's build leaves the tests and the benchmark out; the test
 # build adds them to the same folder.
@@ -124,10 +140,11 @@ package: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
-# Every test three times: a normal build, one under ASan and UBSan, and a
-# normal build on Debian 13 (Qt 6.8) in a root kept under /var/cache; the
-# last beside the other two (scripts/test-tiers.sh).
-test: deps-test
+# Every test four times: a normal build, one under ASan and UBSan, a normal
+# build on Debian 13 (Qt 6.8) in a root kept under /var/cache, and the
+# Windows build under Wine; the Debian 13 one beside the others
+# (scripts/test-tiers.sh).
+test: deps-test deps-windows
 	@MAKE="$(MAKE)" ./scripts/test-tiers.sh $(BUILD)
 
 test-plain: build-tests

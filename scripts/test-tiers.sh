@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make test: every test in three builds. The Debian 13 one runs in its root
-# beside the other two, which run one after the other here; its output is
+# make test: every test in four builds. The Debian 13 one runs in its root
+# beside the other three, which run one after the other here; its output is
 # kept in a log and printed when it has ended, so no two tiers' lines mix.
 #   test-tiers.sh BUILD-FOLDER
 set -u
@@ -19,6 +19,8 @@ $make --no-print-directory test-plain
 plain=$?
 $make --no-print-directory test-sanitized
 sanitized=$?
+$make --no-print-directory test-windows
+windows=$?
 wait "$debian13"
 debian=$?
 
@@ -27,5 +29,6 @@ echo "==== Debian 13 (Qt 6.8), from $log"
 cat "$log"
 echo
 verdict() { [ "$1" = 0 ] && echo passed || echo "FAILED ($1)"; }
-echo "make test: normal build $(verdict $plain), sanitizers $(verdict $sanitized), Debian 13 $(verdict $debian)"
-[ "$plain" = 0 ] && [ "$sanitized" = 0 ] && [ "$debian" = 0 ]
+echo "make test: normal build $(verdict $plain), sanitizers $(verdict $sanitized), Windows $(verdict $windows)," \
+     "Debian 13 $(verdict $debian)"
+[ "$plain" = 0 ] && [ "$sanitized" = 0 ] && [ "$windows" = 0 ] && [ "$debian" = 0 ]
