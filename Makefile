@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run   installs missing Debian packages, builds, starts the program
-# make test  the same set-up, then every test through CTest, in three builds
+# make test  the same set-up, then every test through CTest, in four builds
 # make check the model, drawing and window tests of the normal build only
 # make bench the same set-up, then the drag benchmark
+# make windows the program for Windows, as a portable zip
 
 BUILD ?= build
 SAN_BUILD ?= build-asan
@@ -55,7 +56,7 @@ QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows windows configure configure-tests build build-tests run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
@@ -92,10 +93,18 @@ windows-qt: deps-windows
 # The program and its tests for Windows, with the same CMake files; Qt's
 # toolchain file loads the project's own. The end-to-end test under Wine is
 # the Linux build's, so that build comes first.
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
+  -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
 configure-windows: windows-qt build-tests
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON $(LAUNCHER) \
-	  -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
-	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake -DLB_HOST_BUILD=$(CURDIR)/$(BUILD)
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DLB_HOST_BUILD=$(CURDIR)/$(BUILD)
+
+# The portable zip for Windows: lichtbrechung-VERSION-windows-x86_64.zip in
+# the Windows build folder.
+windows: windows-qt
+	$(WINDOWS_CMAKE)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target lichtbrechung
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 # Every Windows test under Wine.
 test-windows: configure-windows

@@ -16,3 +16,8 @@ if(LB_HOST_BUILD)
     set_tests_properties(test_e2e_wine PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
         ENVIRONMENT "LC_ALL=C.UTF-8;LB_E2E_COMMAND=${program};LB_E2E_CLIPBOARD=${clipboard}")
 endif()
+
+# The portable zip, unpacked and run from where it lies.
+add_test(NAME test_windows_zip COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh ${CMAKE_BINARY_DIR}
+    ${LB_WINE_RUN})
+set_tests_properties(test_windows_zip PROPERTIES TIMEOUT 300)
