@@ -3,7 +3,7 @@
 # make test  the same set-up, then every test through CTest, in four builds
 # make check the model, drawing and window tests of the normal build only
 # make bench the same set-up, then the drag benchmark
-# make windows the program for Windows, as a portable zip
+# make windows the program for Windows, as a portable zip and an MSI package
 
 BUILD ?= build
 SAN_BUILD ?= build-asan
@@ -49,8 +49,9 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache gdb xclip locales-all \
 
 # What the Windows build needs: mingw-w64's GCC with POSIX threads, Ninja
 # for Qt's own build, dpkg-dev to fetch Debian's Qt source; Wine (its
-# 64-bit loader) to run the Windows tests.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine wine64
+# 64-bit loader) to run the Windows tests; wixl and msitools to build and
+# read the MSI package, ImageMagick for the icon.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine wine64 wixl msitools imagemagick
 WINDOWS_BUILD ?= build-windows
 QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 
@@ -99,11 +100,11 @@ WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Relea
 configure-windows: windows-qt build-tests
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DLB_HOST_BUILD=$(CURDIR)/$(BUILD)
 
-# The portable zip for Windows: lichtbrechung-VERSION-windows-x86_64.zip in
-# the Windows build folder.
+# The program for Windows in the Windows build folder, as a portable zip
+# and as an MSI package: lichtbrechung-VERSION-windows-x86_64.{zip,msi}.
 windows: windows-qt
 	$(WINDOWS_CMAKE)
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target lichtbrechung
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target lichtbrechung msi
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 # Every Windows test under Wine.

@@ -21,3 +21,8 @@ endif()
 add_test(NAME test_windows_zip COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_zip.sh ${CMAKE_BINARY_DIR}
     ${LB_WINE_RUN})
 set_tests_properties(test_windows_zip PROPERTIES TIMEOUT 300)
+
+# The MSI package installed, upgraded and uninstalled with Wine's msiexec.
+add_test(NAME test_windows_msi COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_msi.sh ${CMAKE_BINARY_DIR}
+    ${LB_WINEPREFIX} ${LB_WINE_RUN})
+set_tests_properties(test_windows_msi PROPERTIES TIMEOUT 300)
