@@ -23,7 +23,8 @@ info=$(msiinfo suminfo "$msi")
 for line in "Subject: Lichtbrechung – Brechung des Lichts an einer ebenen Grenzfläche" "Author: Lichtbrechung-Projekt"; do
     grep -qxF "$line" <<<"$info" || { echo "the package's summary lacks \"$line\":"; echo "$info"; exit 1; }
 done
-msiinfo export "$msi" Property | grep -qP '^ProductLanguage\t1031' || { echo "the package is not German"; exit 1; }
+properties=$(msiinfo export "$msi" Property)
+grep -qP '^ProductLanguage\t1031' <<<"$properties" || { echo "the package is not German"; exit 1; }
 
 # An older version from the same files, as last year's package would be.
 (cd "$build/msi" && wixl -a x64 -D Version=0.0.1 -D Exe=lichtbrechung.exe -D License=LICENSE.txt \
