@@ -25,8 +25,10 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
 # The last step of its start, as orca 43 and orca 48 log it.
 STARTED = re.compile(r"ORCA: (Startup complete|Starting Atspi main event loop)")
 # orca 48 keeps the descriptions it generated for up to two seconds, and
-# logs each time it forgets them.
-FORGOTTEN = "GENERATOR: Clearing cache."
+# logs each time it forgets them; orca 51.1 does the same in a cache
+# manager of its own (51.0 kept none).
+FORGOTTEN = re.compile(r"GENERATOR: Clearing cache\.|AXCacheManager: Invalidating caches Generator\.description")
+KEEPING = ("CACHED_DESCRIPTION = {}", 'DESCRIPTION = "Generator.description"')
 
 
 def orca_keeps_descriptions():
@@ -34,7 +36,8 @@ def orca_keeps_descriptions():
     source = os.path.join(package.submodule_search_locations[0], "generator.py") if package else ""
     try:
         with open(source, encoding="utf-8") as generator:
-            return "CACHED_DESCRIPTION = {}" in generator.read()
+            text = generator.read()
+            return any(sign in text for sign in KEEPING)
     except OSError:
         return False
 
@@ -110,7 +113,7 @@ class Speech:
             self.read_to = max(self.read_to, end)
         for line in complete.decode("utf-8", "replace").splitlines():
             self.started = self.started or bool(STARTED.search(line))
-            if FORGOTTEN in line:
+            if FORGOTTEN.search(line):
                 self.forgotten_at = clock(line)
             match = SPOKEN.search(line)
             if match:
