@@ -29,6 +29,17 @@ Reduced Reduce(long double x)
     return {r, static_cast<int>(static_cast<long long>(k) & 3)};
 }
 
+// sin(r + quadrant * pi/2).
+long double SinInQuadrant(long double r, int quadrant)
+{
+    switch (quadrant & 3) {
+    case 0: return std::sin(r);
+    case 1: return std::cos(r);
+    case 2: return -std::sin(r);
+    default: return -std::cos(r);
+    }
+}
+
 }  // namespace
 
 long double SinExt(long double x)
@@ -36,25 +47,16 @@ long double SinExt(long double x)
     if (!(std::fabs(x) <= kReduceUpTo))
         return std::sin(x);
     const Reduced a = Reduce(x);
-    switch (a.quadrant) {
-    case 0: return std::sin(a.r);
-    case 1: return std::cos(a.r);
-    case 2: return -std::sin(a.r);
-    default: return -std::cos(a.r);
-    }
+    return SinInQuadrant(a.r, a.quadrant);
 }
 
+// cos(x) = sin(x + pi/2)
 long double CosExt(long double x)
 {
     if (!(std::fabs(x) <= kReduceUpTo))
         return std::cos(x);
     const Reduced a = Reduce(x);
-    switch (a.quadrant) {
-    case 0: return std::cos(a.r);
-    case 1: return -std::sin(a.r);
-    case 2: return -std::cos(a.r);
-    default: return std::sin(a.r);
-    }
+    return SinInQuadrant(a.r, a.quadrant + 1);
 }
 
 #else
