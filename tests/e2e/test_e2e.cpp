@@ -213,10 +213,37 @@ class TestEndToEnd : public QObject {
 
     QImage AreaPixels(const QImage& shot) { return shot.copy(area); }
 
+    // openbox names itself on the root window before it has finished
+    // starting, and loses the map request of a window mapped in between: the
+    // program's first window would never show. A probe window, mapped again
+    // while it is not framed, tells when windows are managed.
+    bool WindowManagerFrames(const QProcessEnvironment& env)
+    {
+        const QStringList probeState{QStringLiteral("-name"), QStringLiteral("lb-probe"), QStringLiteral("WM_STATE")};
+        QProcess probe;
+        probe.setProcessEnvironment(env);
+        probe.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("lb-probe"), QStringLiteral("Probe")});
+        if (!probe.waitForStarted())
+            return false;
+        const bool framed = WaitFor(
+            [&] {
+                if (Run(QStringLiteral("xprop"), probeState).contains("WM_STATE(WM_STATE)"))
+                    return true;
+                QTest::qWait(200);
+                Xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^lb-probe$"),
+                     QStringLiteral("windowmap")});
+                return false;
+            },
+            120000);
+        probe.kill();
+        probe.waitForFinished(3000);
+        return framed && WaitFor([&] { return Run(QStringLiteral("xprop"), probeState).isEmpty(); });
+    }
+
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "xclip", "xwininfo", "xprop"})
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "xclip", "xwininfo", "xprop", "xmessage"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 QFAIL(qPrintable(QStringLiteral("%1 is missing; `make test` installs it").arg(tool)));
         xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -228,13 +255,19 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
         wm.setProcessEnvironment(env);
+        wm.setProcessChannelMode(QProcess::MergedChannels);
         wm.start(QStringLiteral("openbox"), {});
         QVERIFY(wm.waitForStarted());
         // The window manager announces itself on the root window.
-        QVERIFY(WaitFor([&] {
-            return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                .contains("window id");
-        }));
+        QVERIFY2(WaitFor([&] {
+                     return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                         .contains("window id");
+                 },
+                         120000),
+                 qPrintable(QStringLiteral("openbox on %1 did not name itself (%2): %3")
+                                .arg(display, wm.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
+                                     QString::fromLocal8Bit(wm.readAll()))));
+        QVERIFY2(WindowManagerFrames(env), "openbox did not start managing windows");
     }
 
     void cleanupTestCase()
