@@ -3,6 +3,7 @@
 only once openbox manages the windows mapped in it."""
 import os
 import subprocess
+import tempfile
 import time
 
 # How long a step may take on a slow, busy machine before it counts as
@@ -66,11 +67,15 @@ class OpenboxSession:
                                       "-dpi", str(dpi), "-nolisten", "tcp"], stdout=subprocess.PIPE)
         self.display = ":" + self.xvfb.stdout.readline().decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        # openbox's own words are kept for the failure message.
+        self.wm_log = tempfile.TemporaryFile()
+        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=self.wm_log, stderr=subprocess.STDOUT)
         if not wait_until_managing(self.env):
+            state = "running" if self.wm.poll() is None else f"ended with {self.wm.returncode}"
             self.close()
-            raise RuntimeError("openbox did not start managing windows")
+            self.wm_log.seek(0)
+            said = self.wm_log.read().decode(errors="replace").strip() or "nothing"
+            raise RuntimeError(f"openbox on {self.display} did not start managing windows ({state}); it said: {said}")
 
     def close(self):
         for process in (self.wm, self.xvfb):
