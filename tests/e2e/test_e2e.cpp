@@ -438,20 +438,30 @@ private slots:
         }));
     }
 
+    void bad_entry_shows_the_message_and_the_program_goes_on_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("n1 emptied") << QString() << QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
+        QTest::newRow("n1 of 3") << QStringLiteral("3")
+                                 << QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen");
+    }
     void bad_entry_shows_the_message_and_the_program_goes_on()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
         Click(n1.x(), n1.y());
         Keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
-              QStringLiteral("BackSpace"), QStringLiteral("Return")});
+              QStringLiteral("BackSpace")});
+        if (!typed.isEmpty())
+            Xdo({QStringLiteral("type"), typed});
+        Keys({QStringLiteral("Return")});
         QString box;
         QVERIFY(WaitFor([&] { return !(box = WindowId(QStringLiteral("^Lichtbrechung$"))).isEmpty(); }));
         Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
         Keys({QStringLiteral("ctrl+c")});
-        QVERIFY(WaitFor([&] {
-            return (UnderWine() ? WindowsClipboard() : Selection("clipboard")) ==
-                   QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
-        }));
+        QVERIFY(WaitFor([&] { return (UnderWine() ? WindowsClipboard() : Selection("clipboard")) == message; }));
         Keys({QStringLiteral("Return")});
         QVERIFY(WaitFor([&] { return WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty(); }));
         // Still running: a press draws a figure.
