@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under Wine, in a Wine prefix of the build's own
 # that is made on first use (one maker at a time; the others wait for it).
-#   wine-run.sh --prefix DIR [--qtest | --new-desktop] PROGRAM.exe [ARGUMENTS]
+#   wine-run.sh --prefix DIR [--dpi N] [--qtest | --new-desktop] PROGRAM.exe [ARGUMENTS]
+# --dpi: Windows' display density (LogPixels) in that prefix from now on.
 # --qtest: the program is a QtTest test. Without a console Qt Test writes
 # its log to the Windows debugger, so it goes to a file, printed after.
 # --new-desktop: Wine's desktop shows on the display its first program
@@ -12,11 +13,13 @@ set -euo pipefail
 prefix=
 qtest=
 new_desktop=
+dpi=
 while [ $# -gt 0 ]; do
     case $1 in
         --prefix) prefix=$2; shift 2 ;;
         --qtest) qtest=1; shift ;;
         --new-desktop) new_desktop=1; shift ;;
+        --dpi) dpi=$2; shift 2 ;;
         *) break ;;
     esac
 done
@@ -51,9 +54,21 @@ if [ ! -f "$prefix/system.reg" ]; then
         fi
     ) 9>"$prefix.lock"
 fi
+start_server() {
+    wineserver -p30 </dev/null >/dev/null 2>&1 || true
+    "$wine" wineboot </dev/null >/dev/null 2>&1
+}
 [ -z "$new_desktop" ] || wineserver -k 2>/dev/null || true
-wineserver -p30 </dev/null >/dev/null 2>&1 || true
-"$wine" wineboot </dev/null >/dev/null 2>&1
+start_server
+# Read at a program's start, so the server and its desktop start again
+# after a change; both keys, the user's and the machine's, carry it.
+if [ -n "$dpi" ] && ! grep -qF "$(printf '"LogPixels"=dword:%08x' "$dpi")" "$prefix/user.reg"; then
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    "$wine" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+        /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    wineserver -k 2>/dev/null || true
+    start_server
+fi
 
 if [ -z "$qtest" ]; then
     exec "$wine" "$@"

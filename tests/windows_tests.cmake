@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's tests beyond the QtTest executables, run under Wine.
 
-# The program itself under Wine on Xvfb with openbox at 96 dpi, driven as
+# The program itself under Wine on Xvfb with openbox, driven as
 # the Linux program is by the Linux build's end-to-end test (LB_HOST_BUILD
 # names that build's folder): with Wine's locale English, and German in
 # the tests that start a German desktop.
@@ -9,12 +9,23 @@
 if(LB_HOST_BUILD)
     add_executable(windows_clipboard e2e/windows_clipboard.cpp)
     target_link_libraries(windows_clipboard PRIVATE lb_warnings)
-    list(JOIN LB_WINE_RUN " " wine_run)
-    set(program "${wine_run} --new-desktop $<TARGET_FILE:lichtbrechung>")
-    set(clipboard "${wine_run} $<TARGET_FILE:windows_clipboard>")
-    add_test(NAME test_e2e_wine COMMAND ${LB_HOST_BUILD}/tests/test_e2e)
-    set_tests_properties(test_e2e_wine PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
-        ENVIRONMENT "LC_ALL=C.UTF-8;LB_E2E_COMMAND=${program};LB_E2E_CLIPBOARD=${clipboard}")
+    # At 144 dpi in a prefix of its own (Wine's density is the prefix's),
+    # on a screen of that density: the layout scaled by 1.5.
+    foreach(dpi 96 144)
+        if(dpi EQUAL 96)
+            set(name test_e2e_wine)
+            set(wine_run ${LB_WINE_RUN})
+        else()
+            set(name test_e2e_wine_${dpi})
+            set(wine_run ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh --prefix ${CMAKE_BINARY_DIR}/wine-${dpi} --dpi ${dpi})
+        endif()
+        list(JOIN wine_run " " wine_run)
+        set(program "${wine_run} --new-desktop $<TARGET_FILE:lichtbrechung>")
+        set(clipboard "${wine_run} $<TARGET_FILE:windows_clipboard>")
+        add_test(NAME ${name} COMMAND ${LB_HOST_BUILD}/tests/test_e2e)
+        set_tests_properties(${name} PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE
+            ENVIRONMENT "LC_ALL=C.UTF-8;LB_E2E_DPI=${dpi};LB_E2E_COMMAND=${program};LB_E2E_CLIPBOARD=${clipboard}")
+    endforeach()
 endif()
 
 # The portable zip, unpacked and run from where it lies.

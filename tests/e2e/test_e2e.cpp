@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The built program on a real X server (Xvfb, 1920 x 1080, 96 dpi) with a
-// window manager (openbox), driven with real pointer and key events from
-// xdotool and read back from screenshots (ImageMagick's import), the X
-// selections (xclip) and the window list (xwininfo, xprop).
+// The built program on a real X server (Xvfb, 1920 x 1080, 96 dpi or the
+// density LB_E2E_DPI names) with a window manager (openbox), driven with
+// real pointer and key events from xdotool and read back from screenshots
+// (ImageMagick's import), the X selections (xclip) and the window list
+// (xwininfo, xprop).
 //
 // LB_E2E_COMMAND names another command to start instead of the program
 // built beside the test: the Windows build under Wine. Qt on Windows has no
@@ -39,8 +40,15 @@ QStringList ProgramCommand()
 
 bool UnderWine() { return ProgramCommand().constLast().endsWith(QLatin1String(".exe")); }
 
-// The layout at 96 dpi: half of the design sizes.
-int D(int design) { return qRound(design / 2.0); }
+// The screen's density; the command started must lay out at it too (Wine
+// is told it by its own setting, LogPixels).
+int ScreenDpi()
+{
+    const int dpi = qEnvironmentVariableIntValue("LB_E2E_DPI");
+    return dpi > 0 ? dpi : 96;
+}
+// Design sizes are for 192 dpi.
+int D(int design) { return qRound(design * ScreenDpi() / 192.0); }
 const int kHeading = D(100), kStatus = D(37), kPanel = D(600);
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
@@ -248,7 +256,7 @@ private slots:
                 QFAIL(qPrintable(QStringLiteral("%1 is missing; `make test` installs it").arg(tool)));
         xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-dpi"),
-                                            QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                            QString::number(ScreenDpi()), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY(xvfb.waitForStarted());
         QVERIFY(WaitFor([&] { return xvfb.canReadLine() || xvfb.waitForReadyRead(100); }));
         display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
@@ -318,7 +326,7 @@ private slots:
         app.reset();
     }
 
-    void maximised_with_the_layout_of_96_dpi()
+    void maximised_with_the_layout_of_the_screen_density()
     {
         const QString id = WindowId(QStringLiteral("^Programm zur Lichtbrechung$"));
         const QByteArray state = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
