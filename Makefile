@@ -40,8 +40,9 @@ DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
 # desktop-file-utils and man-db to build and check the Debian package;
 # debootstrap for the Debian 13 root the suite runs in too; ccache to keep
 # compiled objects between clones; gdb to say where a program stands that
-# never showed its window.
-TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) ccache gdb xclip locales-all \
+# never showed its window; Qt's private headers for a test that sets the
+# offscreen platform's screens anew while it runs.
+TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) qt6-base-private-dev ccache gdb xclip locales-all \
                  dbus at-spi2-core python3-pyatspi orca \
                  weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
                  dpkg-dev lintian appstream desktop-file-utils man-db \

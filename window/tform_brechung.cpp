@@ -404,9 +404,20 @@ void TFormBrechung::showEvent(QShowEvent* event)
         setGeometry(s->availableGeometry());
     }
     WatchWindow();
-    // A new scale of an output changes its size in logical pixels.
+    // A new scale of an output changes its size in logical pixels; a new
+    // density of the screen the window is on (Windows' display scale set
+    // anew) lays the window out at it.
     const auto watch = [this](QScreen* s) {
         connect(s, &QScreen::geometryChanged, this, [this] { FollowOutputScale(); }, Qt::QueuedConnection);
+        connect(
+            s, &QScreen::logicalDotsPerInchChanged, this,
+            [this, s] {
+                if (screen() != s)
+                    return;
+                FollowScreenDensity();
+                FollowDrawingArea();
+            },
+            Qt::QueuedConnection);
     };
     for (QScreen* s : QGuiApplication::screens())
         watch(s);
