@@ -56,12 +56,6 @@ bool Contains(const char* const* first, const char* const* last, const QByteArra
     return false;
 }
 
-void Print(std::FILE* stream, const char* text)
-{
-    std::fputs(text, stream);
-    std::fflush(stream);
-}
-
 bool PlatformChosen(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -81,12 +75,12 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         if (!std::strcmp(argument, "--help") || !std::strcmp(argument, "-h")) {
-            Print(stdout, kUsage);
-            Print(stdout, DisplayHelpText());
+            WriteText(stdout, kUsage);
+            WriteText(stdout, DisplayHelpText());
             return 0;
         }
         if (!std::strcmp(argument, "--version")) {
-            Print(stdout, "lichtbrechung " LICHTBRECHUNG_VERSION "\n");
+            WriteText(stdout, "lichtbrechung " LICHTBRECHUNG_VERSION "\n");
             return 0;
         }
         const QByteArray name = QtOptionName(argument);
@@ -96,14 +90,14 @@ std::optional<int> AnswerCommandLine(int argc, char** argv)
         if (Contains(std::begin(kQtOptionsWithValue), std::end(kQtOptionsWithValue), name)) {
             if (QByteArray(argument).contains('=') || ++i < argc)
                 continue;
-            std::fprintf(stderr, "%s: Der Option „%s“ fehlt ihr Wert (Hilfe mit --help).\n", kProgram, argument);
+            WriteText(stderr, QByteArray(kProgram) + ": Der Option „" + argument + "“ fehlt ihr Wert (Hilfe mit --help).\n");
             return 2;
         }
-        std::fprintf(stderr, "%s: Unbekanntes Argument „%s“ (Hilfe mit --help).\n", kProgram, argument);
+        WriteText(stderr, QByteArray(kProgram) + ": Unbekanntes Argument „" + argument + "“ (Hilfe mit --help).\n");
         return 2;
     }
     if (!PlatformChosen(argc, argv) && !DisplayNamed(qtOptions)) {
-        Print(stderr, NoDisplayText());
+        WriteText(stderr, NoDisplayText());
         return 1;
     }
     return std::nullopt;
@@ -148,13 +142,13 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
     // words follow, they name what is missing), or the display named is
     // not there.
     if (PluginMissing()) {
-        Print(stderr, kNoPlatformPlugin);
+        QByteArray text(kNoPlatformPlugin);
         for (const HeldMessage& m : std::as_const(heldMessages))
             if (m.category == "qt.qpa.plugin")
-                std::fprintf(stderr, "  %s\n", m.text.toLocal8Bit().constData());
-        std::fflush(stderr);
+                text += "  " + m.text.toUtf8() + '\n';
+        WriteText(stderr, text);
     } else {
-        Print(stderr, NoDisplayText());
+        WriteText(stderr, NoDisplayText());
     }
     std::_Exit(1);
 }

@@ -8,6 +8,7 @@
 #include <QByteArrayList>
 #include <QFont>
 
+#include <cstdio>
 #include <thread>
 
 class QWindow;
@@ -33,6 +34,11 @@ QFont::HintingPreference CaptionHinting();
 // before --help, --version or an error is written there (a Windows GUI
 // program has none of its own).
 void UseStartingConsole();
+
+// Writes UTF-8 text to stdout or stderr and flushes it: to a Windows
+// console as its characters (whatever its code page), anywhere else as the
+// bytes.
+void WriteText(std::FILE* stream, const QByteArray& utf8);
 
 // Whether the window system maximises a window that asks for it. A Wayland
 // compositor does (and sizes it itself: a client must not); on X11 only a

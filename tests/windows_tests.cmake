@@ -37,3 +37,9 @@ set_tests_properties(test_windows_zip PROPERTIES TIMEOUT 300)
 add_test(NAME test_windows_msi COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_msi.sh ${CMAKE_BINARY_DIR}
     ${LB_WINEPREFIX} ${LB_WINE_RUN})
 set_tests_properties(test_windows_msi PROPERTIES TIMEOUT 300)
+
+# Started from a console (Wine's cmd on a terminal): --help, --version and
+# a wrong argument answered there, the German texts whole.
+add_test(NAME test_windows_console COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/package/test_windows_console.sh
+    $<TARGET_FILE:lichtbrechung> ${PROJECT_VERSION} ${LB_WINE_RUN})
+set_tests_properties(test_windows_console PROPERTIES TIMEOUT 300)

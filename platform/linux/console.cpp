@@ -3,3 +3,9 @@
 #include "platform.h"
 
 void UseStartingConsole() {}
+
+void WriteText(std::FILE* stream, const QByteArray& utf8)
+{
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
+    std::fflush(stream);
+}

@@ -3,20 +3,15 @@
 // itself, and its fonts need nothing loaded ahead.
 #include "platform.h"
 
+#include <QString>
 #include <QWindow>
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-UINT consolePageBefore = 0;
-
-void GiveBackConsolePage() { SetConsoleOutputCP(consolePageBefore); }
-
-}  // namespace
+#include <string>
 
 bool DisplayNamed(const QByteArrayList&) { return true; }
 
@@ -46,12 +41,25 @@ void UseStartingConsole()
     const bool errKept = GetFileType(GetStdHandle(STD_ERROR_HANDLE)) != FILE_TYPE_UNKNOWN;
     if ((outKept && errKept) || !AttachConsole(ATTACH_PARENT_PROCESS))
         return;
-    // The texts are UTF-8; the console gets its own code page back at exit.
-    consolePageBefore = GetConsoleOutputCP();
-    if (SetConsoleOutputCP(CP_UTF8))
-        std::atexit(GiveBackConsolePage);
     if (!outKept)
         std::freopen("CONOUT$", "w", stdout);
     if (!errKept)
         std::freopen("CONOUT$", "w", stderr);
+}
+
+// A console takes UTF-16 whatever its code page; the C runtime would pass
+// the bytes on one by one, or read them in its own code page.
+void WriteText(std::FILE* stream, const QByteArray& utf8)
+{
+    std::fflush(stream);
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+        const std::wstring text = QString::fromUtf8(utf8).toStdWString();
+        DWORD written = 0;
+        WriteConsoleW(handle, text.data(), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stream);
+    std::fflush(stream);
 }
