@@ -29,6 +29,12 @@ STARTED = re.compile(r"ORCA: (Startup complete|Starting Atspi main event loop)")
 # manager of its own (51.0 kept none).
 FORGOTTEN = re.compile(r"GENERATOR: Clearing cache\.|AXCacheManager: Invalidating caches Generator\.description")
 KEEPING = ("CACHED_DESCRIPTION = {}", 'DESCRIPTION = "Generator.description"')
+# orca's event queue: orca 48 and 51 number what they queue, orca 43 does
+# not (it logs "Queueing" for each instead).
+QUEUED = re.compile(r"EVENT MANAGER: Queued .*counter: (\d+)")
+QUEUEING = re.compile(r"EVENT MANAGER: Queueing ")
+DEQUEUED = re.compile(r"EVENT MANAGER: Dequeued (?:.*counter: (\d+))?")
+PRUNED = re.compile(r"EVENT MANAGER: (\d+) events pruned")  # orca 43, in a flood of events
 
 
 def orca_keeps_descriptions():
@@ -91,6 +97,9 @@ class Speech:
         self.started = False
         # When orca last said something and last forgot, by its log's clock.
         self.said_at = self.forgotten_at = None
+        # What orca has queued and not yet taken from its queue: the
+        # numbers, or without them the count.
+        self.pending, self.pending_count, self.numbered = set(), 0, False
         self.keeps = orca_keeps_descriptions()
         threading.Thread(target=self._drain, daemon=True).start()
 
@@ -115,10 +124,36 @@ class Speech:
             self.started = self.started or bool(STARTED.search(line))
             if FORGOTTEN.search(line):
                 self.forgotten_at = clock(line)
+            self._follow_queue(line)
             match = SPOKEN.search(line)
             if match:
                 self.heard.append(match.group(1))
                 self.said_at = clock(line)
+
+    def _follow_queue(self, line):
+        queued, dequeued = QUEUED.search(line), DEQUEUED.search(line)
+        if queued:
+            self.numbered = True
+            self.pending.add(queued.group(1))
+        elif dequeued and dequeued.group(1):
+            self.pending.discard(dequeued.group(1))
+        elif not self.numbered and QUEUEING.search(line):
+            self.pending_count += 1
+        elif not self.numbered and dequeued:
+            self.pending_count -= 1
+        elif not self.numbered and PRUNED.search(line):
+            self.pending_count -= int(PRUNED.search(line).group(1))
+
+    def wait_until_settled(self):
+        """Waits until orca has taken every event it queued: an event of the
+        program's start still queued when a key is pressed is taken for
+        that key's (orca 51 then takes the focus from a caret event and
+        does not announce the field)."""
+        def settled():
+            self._read()
+            return not self.pending if self.numbered else self.pending_count <= 0
+        if not wait_for(settled, step=0.02):
+            raise AssertionError(f"orca never emptied its event queue: {sorted(self.pending) or self.pending_count}")
 
     def keep(self, path):
         with self.lock, open(path, "wb") as kept:
@@ -187,6 +222,7 @@ class Orca(unittest.TestCase):
             cls.speech.wait_for_start()
             cls.app = subprocess.Popen([PROGRAM], env=dict(german, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
             cls.speech.expect(r"^Programm zur Lichtbrechung( Rahmen)?\.?$", *RESULT)
+            cls.speech.wait_until_settled()
         except AssertionError:
             cls.tearDownClass()
             raise
