@@ -47,6 +47,10 @@ def orca_keeps_descriptions():
     except OSError:
         return False
 
+# Kept for whoever reads a failure, beside the other tests' leftovers.
+LOG_KEPT = os.path.join(tempfile.gettempdir(), "lichtbrechung-orca-debug.log")
+OUTPUT_KEPT = os.path.join(tempfile.gettempdir(), "lichtbrechung-orca-output.log")
+
 # Role names as orca 43, 48 and 51 say them.
 BUTTON = "(Druckknopf|Knopf)"
 SCROLL_BAR = "(Rollbalken|Horizontale Bildlaufleiste)"
@@ -163,12 +167,17 @@ class Speech:
         os.close(self.slave)
         os.close(self.master)
 
-    def wait_for_start(self):
+    def wait_for_start(self, why_not):
         def started():
             self._read()
             return self.started
         if not wait_for(started):
-            raise AssertionError("orca never finished starting")
+            raise AssertionError(f"orca never finished starting.\n{why_not()}")
+
+    def last_lines(self, count):
+        with self.lock:
+            lines = bytes(self.log).decode("utf-8", "replace").splitlines()
+        return "\n".join(lines[-count:]) or "nothing"
 
     def wait_until_forgotten(self):
         """Waits until orca has forgotten the descriptions of the objects it
@@ -201,6 +210,36 @@ class Speech:
         return self.heard[start:self.next]
 
 
+def dbus_call(bus, destination, path, method, *arguments):
+    """A method call with dbus-send: its reply, or None and what it said."""
+    try:
+        call = subprocess.run(["dbus-send", bus, "--print-reply", "--reply-timeout=10000", f"--dest={destination}",
+                               path, method, *arguments], capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        return None, "no reply within 30 s"
+    if call.returncode:
+        return None, call.stderr.strip() or f"dbus-send ended with {call.returncode}"
+    return call.stdout, ""
+
+
+def accessibility_bus_state():
+    """Whether the session's accessibility bus and its registry answer."""
+    reply, error = dbus_call("--session", "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress")
+    if reply is None:
+        return f"the AT-SPI bus launcher did not answer: {error}"
+    address = re.search(r'string "(.*)"', reply)
+    if not address:
+        return f"the AT-SPI bus launcher gave no address: {reply.strip()}"
+    reply, error = dbus_call(f"--bus={address.group(1)}", "org.a11y.atspi.Registry",
+                             "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties.Get",
+                             "string:org.a11y.atspi.Accessible", "string:ChildCount")
+    if reply is None:
+        return f"the AT-SPI bus is at {address.group(1)}, but its registry did not answer: {error}"
+    count = re.search(r"int32 (\d+)", reply)
+    return (f"the AT-SPI bus and its registry answered ({count.group(1) if count else '?'} applications "
+            f"registered)")
+
+
 class Orca(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -215,11 +254,13 @@ class Orca(unittest.TestCase):
         # logs a message only then) but no synthesizer to reach, and none
         # started: the log records every utterance all the same.
         quiet = dict(german, SPEECHD_ADDRESS=f"unix_socket:{cls.home.name}/speechd.sock", SPEECHD_CMD="/bin/false")
+        # orca's own words, kept for a failure's message.
+        cls.orca_output = tempfile.TemporaryFile()
         cls.orca = subprocess.Popen(["orca", "--user-prefs", cls.home.name, "--debug-file", cls.speech.path],
-                                    env=quiet, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                    env=quiet, stdout=cls.orca_output, stderr=subprocess.STDOUT)
         cls.app = None
         try:
-            cls.speech.wait_for_start()
+            cls.speech.wait_for_start(cls.why_orca_has_not_started)
             cls.app = subprocess.Popen([PROGRAM], env=dict(german, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
             cls.speech.expect(r"^Programm zur Lichtbrechung( Rahmen)?\.?$", *RESULT)
             cls.speech.wait_until_settled()
@@ -228,13 +269,26 @@ class Orca(unittest.TestCase):
             raise
 
     @classmethod
+    def why_orca_has_not_started(cls):
+        state = "still runs" if cls.orca.poll() is None else f"ended with {cls.orca.returncode}"
+        cls.orca_output.seek(0)
+        said = cls.orca_output.read().decode("utf-8", "replace").strip().splitlines()
+        return (f"orca {state}; {accessibility_bus_state()}.\n"
+                f"orca's output ({OUTPUT_KEPT}): " + ("\n".join(said[-40:]) or "nothing") + "\n"
+                f"the last lines of its debug log ({LOG_KEPT}):\n{cls.speech.last_lines(25)}")
+
+    @classmethod
     def tearDownClass(cls):
         for process in (cls.app, cls.orca):
             if process:
                 end(process)
         cls.session.close()
         # Kept for whoever reads a failure.
-        cls.speech.keep(os.path.join(tempfile.gettempdir(), "lichtbrechung-orca-debug.log"))
+        cls.speech.keep(LOG_KEPT)
+        cls.orca_output.seek(0)
+        with open(OUTPUT_KEPT, "wb") as kept:
+            kept.write(cls.orca_output.read())
+        cls.orca_output.close()
         cls.speech.close()
         cls.home.cleanup()
 
