@@ -167,11 +167,14 @@ class Speech:
         os.close(self.slave)
         os.close(self.master)
 
-    def wait_for_start(self, why_not):
-        def started():
+    def wait_for_start(self, orca, why_not):
+        """Waits until orca has started, or has ended without starting."""
+        def started_or_ended():
             self._read()
-            return self.started
-        if not wait_for(started):
+            return self.started or orca.poll() is not None
+        wait_for(started_or_ended)
+        self._read()
+        if not self.started:
             raise AssertionError(f"orca never finished starting.\n{why_not()}")
 
     def last_lines(self, count):
@@ -260,7 +263,7 @@ class Orca(unittest.TestCase):
                                     env=quiet, stdout=cls.orca_output, stderr=subprocess.STDOUT)
         cls.app = None
         try:
-            cls.speech.wait_for_start(cls.why_orca_has_not_started)
+            cls.speech.wait_for_start(cls.orca, cls.why_orca_has_not_started)
             cls.app = subprocess.Popen([PROGRAM], env=dict(german, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
             cls.speech.expect(r"^Programm zur Lichtbrechung( Rahmen)?\.?$", *RESULT)
             cls.speech.wait_until_settled()
