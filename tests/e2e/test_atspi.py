@@ -3,7 +3,7 @@
 """The built program as a screen reader meets it: from outside the process,
 over AT-SPI, on a German desktop (Xvfb with openbox, LANG=de_DE.UTF-8).
 
-Run inside its own session bus: dbus-run-session -- test_atspi.py PROGRAM
+Run inside its own session bus: private_session.sh test_atspi.py PROGRAM
 """
 import math
 import re

@@ -5,8 +5,9 @@ a German desktop (Xvfb with openbox, LANG=de_DE.UTF-8), the program used
 with the keyboard only. What orca would have spoken is read from its debug
 log, which it writes with or without a speech synthesizer.
 
-Run inside its own session bus: dbus-run-session -- test_orca.py PROGRAM
+Run inside its own session bus: private_session.sh test_orca.py PROGRAM
 """
+import fcntl
 import importlib.util
 import os
 import re
@@ -213,6 +214,28 @@ class Speech:
         return self.heard[start:self.next]
 
 
+class OneScreenReader:
+    """orca refuses to start while another orca of its user runs anywhere on
+    the machine (it looks for the process name, which it sets itself), and
+    make test runs this test in two tiers at once, one of them in the
+    Debian 13 root. The tests take turns: a lock in /dev/shm, which the
+    root shares with the machine, held from orca's start until it has
+    ended. A screen reader of the user's own still stops orca, which then
+    says so in its own words."""
+
+    def __init__(self):
+        folder = "/dev/shm" if os.path.isdir("/dev/shm") else tempfile.gettempdir()
+        self.file = open(os.path.join(folder, f"lichtbrechung-orca-{os.getuid()}.lock"), "w")
+        try:
+            fcntl.flock(self.file, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            print("waiting until the other test's orca has ended", file=sys.stderr, flush=True)
+            fcntl.flock(self.file, fcntl.LOCK_EX)
+
+    def release(self):
+        self.file.close()
+
+
 def dbus_call(bus, destination, path, method, *arguments):
     """A method call with dbus-send: its reply, or None and what it said."""
     try:
@@ -259,6 +282,7 @@ class Orca(unittest.TestCase):
         quiet = dict(german, SPEECHD_ADDRESS=f"unix_socket:{cls.home.name}/speechd.sock", SPEECHD_CMD="/bin/false")
         # orca's own words, kept for a failure's message.
         cls.orca_output = tempfile.TemporaryFile()
+        cls.turn = OneScreenReader()
         cls.orca = subprocess.Popen(["orca", "--user-prefs", cls.home.name, "--debug-file", cls.speech.path],
                                     env=quiet, stdout=cls.orca_output, stderr=subprocess.STDOUT)
         cls.app = None
@@ -285,6 +309,7 @@ class Orca(unittest.TestCase):
         for process in (cls.app, cls.orca):
             if process:
                 end(process)
+        cls.turn.release()
         cls.session.close()
         # Kept for whoever reads a failure.
         cls.speech.keep(LOG_KEPT)
