@@ -73,7 +73,7 @@ void ReportUnhandledError(const std::exception& error)
     ShowMessage(owner, QMessageBox::Critical, QString::fromUtf8(error.what()) + QLatin1Char('.'));
 }
 
-void ShowInputError(QWidget* parent, const QString& text)
+void ShowInputError(QWidget* parent, const QString& text, const std::function<void()>& answered)
 {
-    ShowMessage(parent, QMessageBox::Information, text);
+    ShowMessage(parent, QMessageBox::Information, text, answered);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 // The application object. An error that escapes an event handler is shown
@@ -56,5 +57,6 @@ void RunHandler(Handler&& handler)
 
 class QWidget;
 
-// An input error: an information box with one OK button.
-void ShowInputError(QWidget* parent, const QString& text);
+// An input error: an information box with one OK button; answered runs once
+// it is closed (see ShowMessage).
+void ShowInputError(QWidget* parent, const QString& text, const std::function<void()>& answered = {});

@@ -8,6 +8,12 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+MessageWait messageWait = MessageWait::Returning;
+#else
+MessageWait messageWait = MessageWait::Nested;
+#endif
+
 // A message box whose text Ctrl+C copies, as users know it from other
 // desktops; handy for reporting an error and for scripts that read it.
 class CopyableMessageBox : public QMessageBox {
@@ -27,18 +33,29 @@ protected:
 
 }  // namespace
 
-void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text)
+void SetMessageWait(MessageWait wait) { messageWait = wait; }
+
+void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text, const std::function<void()>& answered)
 {
     QWidget* window = owner ? owner->window() : nullptr;
-    CopyableMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
-    box.setObjectName(QStringLiteral("Meldung"));
+    auto* box = new CopyableMessageBox(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("Meldung"));
     // A title and a close button, nothing to minimise or maximise.
-    box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (window) {
-        box.setWindowModality(Qt::WindowModal);
+        box->setWindowModality(Qt::WindowModal);
         // Fonts do not pass to other windows by themselves.
-        box.setFont(window->font());
+        box->setFont(window->font());
     }
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    box->setDefaultButton(QMessageBox::Ok);
+    if (messageWait == MessageWait::Nested) {
+        box->exec();
+        if (answered)
+            answered();
+        return;
+    }
+    if (answered)
+        QObject::connect(box, &QDialog::finished, box, [answered] { answered(); });
+    box->open();
 }

@@ -4,6 +4,7 @@
 // button, and the three input fields with their filters and messages.
 #include "announcer.h"
 #include "application.h"
+#include "message_box.h"
 #include "tscrollbar.h"
 #include "frames.h"
 #include "number_text.h"
@@ -621,6 +622,66 @@ private slots:
         QCOMPARE(boxes->Texts(), QStringList{kN2});
         QCOMPARE(form->fig.n2, 3.0);
         QCOMPARE(Focus(), static_cast<QWidget*>(n2));
+    }
+
+    // In the browser a box returns at once and is answered from the event
+    // loop; what follows the answer must end where the desktop's nested
+    // wait ends: the focus back in the field, the value stored, the target
+    // of the focus not entered (an entered angle field would erase the ray).
+    void input_error_ends_as_on_the_desktop_however_the_box_waits_data()
+    {
+        QTest::addColumn<int>("wait");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leaveBy");
+        QTest::addColumn<QString>("message");
+        const struct {
+            const char* name;
+            MessageWait wait;
+        } waits[] = {{"nested", MessageWait::Nested}, {"returning", MessageWait::Returning}};
+        for (const auto& w : waits) {
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::addRow("%s, %s", w.name, what);
+            };
+            row("n1 3, Enter") << int(w.wait) << "ed_n_oben" << "3" << "Enter" << kN1;
+            row("n1 empty, Tab") << int(w.wait) << "ed_n_oben" << "" << "Tab" << kEmpty;
+            row("n2 0,5, click into n1") << int(w.wait) << "ed_n_unten" << "0,5" << "ed_n_oben" << kN2;
+            row("n1 empty, click into the angle field") << int(w.wait) << "ed_n_oben" << "" << "ed_epsilon" << kEmpty;
+            row("angle 91, Enter") << int(w.wait) << "ed_epsilon" << "91" << "Enter" << kEpsilon;
+        }
+    }
+    void input_error_ends_as_on_the_desktop_however_the_box_waits()
+    {
+        QFETCH(int, wait);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, leaveBy);
+        QFETCH(QString, message);
+        SetMessageWait(MessageWait(wait));
+        const auto restore = qScopeGuard([] { SetMessageWait(MessageWait::Nested); });
+        const auto index = [&] { return field == QLatin1String("ed_n_oben") ? form->fig.n1 : form->fig.n2; };
+        const double before = index();
+        Press(300, 300);
+        TEdit* edit = Field(field);
+        edit->setFocus(Qt::MouseFocusReason);  // the angle field erases the ray here
+        const QImage figure = Shown().copy();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        if (leaveBy == QLatin1String("Enter"))
+            QTest::keyClick(edit, Qt::Key_Return);
+        else if (leaveBy == QLatin1String("Tab"))
+            QTest::keyClick(edit, Qt::Key_Tab);
+        else
+            QTest::mouseClick(Field(leaveBy), Qt::LeftButton);
+        QTRY_COMPARE(boxes->Texts(), QStringList{message});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Focus(), static_cast<QWidget*>(edit));
+        Settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+        if (field != QLatin1String("ed_epsilon"))
+            COMPARE_EXACT(index(), typed.isEmpty() ? before : static_cast<double>(ParseDecimal(typed.toStdString())));
+        QVERIFY(Shown() == figure);
+        QCOMPARE(boxes->boxes.size(), 1);
     }
 
     // ---- characters and keys ----

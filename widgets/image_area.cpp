@@ -4,6 +4,7 @@
 #include "canvas.h"
 
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QtMath>
 
 #include <algorithm>
@@ -34,6 +35,8 @@ ImageArea::ImageArea(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     // Every pixel is painted here; nothing underneath needs drawing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // A finger is followed here, not through Qt's mouse made from it.
+    setAttribute(Qt::WA_AcceptTouchEvents);
 }
 
 ImageArea::~ImageArea() = default;
@@ -301,6 +304,77 @@ void ImageArea::PaintScaled(QPainter& painter, const QRegion& dirty)
     const QSizeF shown = Scale().LogicalSize(m_canvas->image().size());
     painter.setClipRegion(dirty);
     painter.drawImage(QRectF(QPointF(0, 0), shown), m_canvas->image());
+}
+
+bool ImageArea::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto* touch = static_cast<QTouchEvent*>(event);
+        FollowFinger(*touch);
+        // Every point, not only the event (QEvent::accept is not virtual):
+        // an accepted point keeps coming here.
+        touch->setAccepted(true);
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+// A finger is the left button, held while it touches. Qt's own mouse made
+// from a touch lies on the whole logical pixel nearest to the finger (at
+// 2x every other device pixel, at 1x often the next one); the touch point
+// keeps the fraction the window system gave, as a browser gives it. The
+// first finger down draws; others are ignored, as a second mouse is.
+void ImageArea::FollowFinger(const QTouchEvent& touch)
+{
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons = Qt::LeftButton;
+    if (touch.type() == QEvent::TouchCancel) {
+        if (m_finger < 0)
+            return;
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        buttons = Qt::NoButton;
+        m_finger = -1;
+    } else {
+        if (touch.type() == QEvent::TouchBegin && !touch.points().isEmpty())
+            m_finger = touch.points().front().id();
+        const auto& points = touch.points();
+        const auto leading = std::find_if(points.begin(), points.end(), [this](const QEventPoint& p) {
+            return p.id() == m_finger;
+        });
+        const QEventPoint* point = m_finger < 0 || leading == points.end() ? nullptr : &*leading;
+        if (!point || point->state() == QEventPoint::State::Stationary)
+            return;
+        m_fingerAt = point->position();
+        m_fingerInScene = point->scenePosition();
+        m_fingerOnScreen = point->globalPosition();
+        if (point->state() == QEventPoint::State::Pressed) {
+            type = QEvent::MouseButtonPress;
+            button = Qt::LeftButton;
+        } else if (point->state() == QEventPoint::State::Released) {
+            type = QEvent::MouseButtonRelease;
+            button = Qt::LeftButton;
+            buttons = Qt::NoButton;
+            m_finger = -1;
+        }
+    }
+    // On the mouse, not the touch screen: an event made on a device takes
+    // over that device's point of the same number, and the finger would
+    // lose its grab (its moves would no longer come here).
+    QMouseEvent mouse(type, m_fingerAt, m_fingerInScene, m_fingerOnScreen, button, buttons, touch.modifiers());
+    if (type == QEvent::MouseButtonPress)
+        emit pressed(&mouse);
+    else if (type == QEvent::MouseMove)
+        emit moved(&mouse);
+    else
+        emit released(&mouse);
 }
 
 void ImageArea::mousePressEvent(QMouseEvent* event)

@@ -16,6 +16,7 @@
 class Canvas;
 class QMouseEvent;
 class QPainter;
+class QTouchEvent;
 
 // The drawing area: shows the figure's canvas unscaled from its top-left
 // corner and repaints only what a stroke changed. The canvas is made by the
@@ -72,12 +73,14 @@ signals:
     void released(QMouseEvent* event);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void FollowFinger(const QTouchEvent& touch);
     bool CopyIntoTarget(QPainter& painter, const QRegion& dirty);
     void PaintScaled(QPainter& painter, const QRegion& dirty);
     void PaintRegion(QPainter& painter, const QRegion& region);
@@ -86,6 +89,9 @@ private:
     void AddToBand(int band, const QRect& run);
 
     std::unique_ptr<Canvas> m_canvas;
+    // The finger that leads a touch, and where it was last.
+    int m_finger = -1;
+    QPointF m_fingerAt, m_fingerInScene, m_fingerOnScreen;
     bool m_repaintPending = false;
     bool m_copiedIntoTarget = false;
     int m_batchDepth = 0;

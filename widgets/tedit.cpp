@@ -2,6 +2,7 @@
 #include "tedit.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -17,6 +18,14 @@ bool takingFocusBack = false;
 bool MovesBetweenControls(Qt::FocusReason reason)
 {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+// While a message box waits for its answer, the focus moves for the
+// program, not the user: the answer decides where it goes. (In the browser
+// a box returns at once and the focus change that opened it goes on.)
+bool UserMovesFocus(Qt::FocusReason reason)
+{
+    return MovesBetweenControls(reason) && !takingFocusBack && !QApplication::activeModalWidget();
 }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
@@ -76,14 +85,14 @@ void TEdit::focusInEvent(QFocusEvent* event)
     QAccessibleEvent focus(this, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
     QLineEdit::focusInEvent(event);
-    if (MovesBetweenControls(event->reason()) && !takingFocusBack)
+    if (UserMovesFocus(event->reason()))
         emit entered();
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (MovesBetweenControls(event->reason()) && !takingFocusBack)
+    if (UserMovesFocus(event->reason()))
         emit exited();
 }
 

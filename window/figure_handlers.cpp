@@ -217,15 +217,14 @@ void TFormBrechung::ed_epsilonKeyDown(int Key)
 {
     if (Key != Qt::Key_Return)
         return;
+    const auto backToField = [this] { ed_epsilon->setFocus(Qt::OtherFocusReason); };
     if (ed_epsilon->text().isEmpty()) {
-        ShowInputError(this, kEmptyMessage);
-        ed_epsilon->setFocus(Qt::OtherFocusReason);
+        ShowInputError(this, kEmptyMessage, backToField);
         return;
     }
     const long double value = ParseField(ed_epsilon);
     if (static_cast<float>(value) > 90.0f) {
-        ShowInputError(this, QStringLiteral("Eingabefehler: Epsilon muss zwischen 0° und 90° liegen"));
-        ed_epsilon->setFocus(Qt::OtherFocusReason);
+        ShowInputError(this, QStringLiteral("Eingabefehler: Epsilon muss zwischen 0° und 90° liegen"), backToField);
         return;
     }
     fig.eps_ein_deg = static_cast<double>(value);
@@ -237,17 +236,15 @@ void TFormBrechung::ed_epsilonKeyDown(int Key)
 
 void TFormBrechung::ConfirmIndex(TEdit* field, double& n, const QString& rangeMessage)
 {
+    const auto backToField = [field] { field->TakeFocusBack(); };
     if (field->text().isEmpty()) {
-        ShowInputError(this, kEmptyMessage);
-        field->TakeFocusBack();
+        ShowInputError(this, kEmptyMessage, backToField);
         return;
     }
     // Stored at once; an out-of-range value stays stored after the message.
     n = static_cast<double>(ParseField(field));
-    if (n < 1.0 || n > kMaxIndex) {
-        ShowInputError(this, rangeMessage);
-        field->TakeFocusBack();
-    }
+    if (n < 1.0 || n > kMaxIndex)
+        ShowInputError(this, rangeMessage, backToField);
 }
 
 void TFormBrechung::ed_n_obenKeyDown(int Key)

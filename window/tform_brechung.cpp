@@ -10,6 +10,7 @@
 #include "image_area.h"
 #include "layout_density.h"
 #include "platform.h"
+#include "program_end.h"
 #include "tedit.h"
 #include "tscrollbar.h"
 #include "window_bounds.h"
@@ -571,7 +572,7 @@ void TFormBrechung::FollowDrawingArea()
         RunHandler([this] { LayOutFigureAnew(); });
 }
 
-void TFormBrechung::btn_EndeClick() { QApplication::quit(); }
+void TFormBrechung::btn_EndeClick() { EndProgram(); }
 
 void TFormBrechung::BindHandlers()
 {
