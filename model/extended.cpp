@@ -195,10 +195,13 @@ void TrimZeros(std::string& digits)
 
 Decimal ExactDecimal(Wide m)
 {
-    // A 64-bit value times 2^-16446 has at most 11516 significant digits.
-    constexpr int kDigits = 11600;
-    std::vector<char> buf(kDigits + 40);
-    PrintWide(buf, kDigits, m < 0 ? -m : m);
+    // m is a 65-bit integer M times 2^q, its lowest bit being the quad's bit
+    // 48: M * 5^-q has at most 20 + 0.7 * -q digits, M * 2^q 20 + 0.31 * q.
+    const int biased = static_cast<int>((ToBits(m) & ~kSign) >> 112);
+    const int q = (biased ? biased : 1) - 16383 - 112 + 48;
+    const int digits = 20 + (q < 0 ? -q * 7 / 10 + 1 : q * 31 / 100 + 1);
+    std::vector<char> buf(static_cast<std::size_t>(digits) + 40);
+    PrintWide(buf, digits, m < 0 ? -m : m);
     Decimal d;
     const char* c = buf.data();
     for (; *c && *c != 'e' && *c != 'E'; ++c)

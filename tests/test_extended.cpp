@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <clocale>
@@ -154,12 +155,15 @@ const char* Name(Op op)
     return names[static_cast<int>(op)];
 }
 
-// The exact decimal expansion of a quad (every digit, up to the last 5 of
-// a midpoint), as a C text.
-std::string ExactText(__float128 v)
+// The exact decimal expansion of the midpoint above v (every digit, up to
+// its last 5), as a C text. The midpoint is an integer times 2^q, q one
+// below v's quantum; 2^q has -q digits after the point.
+std::string ExactText(LD v, __float128 midpoint)
 {
-    std::string s(12000, '\0');
-    const int n = quadmath_snprintf(&s[0], s.size(), "%.11600Qe", v);
+    const int q = std::max(std::ilogb(v), LDBL_MIN_EXP - 1) - 64;
+    const int digits = 30 + (q < 0 ? -q : q);
+    std::string s(static_cast<std::size_t>(digits) + 40, '\0');
+    const int n = quadmath_snprintf(&s[0], s.size(), "%.*Qe", digits, midpoint);
     s.resize(static_cast<std::size_t>(n));
     const std::size_t e = s.find('e');
     std::size_t last = s.find_last_not_of('0', e - 1);
@@ -340,7 +344,7 @@ private slots:
             do
                 v = Value(r, i % 3 == 0 ? r.Below(200) - 100 : Exponent(r));
             while (!std::isfinite(v) || !std::isfinite(std::nextafter(v, INFINITY)) || v == 0);
-            const std::string exact = ExactText(MidpointAbove(v));
+            const std::string exact = ExactText(v, MidpointAbove(v));
             const std::size_t e = exact.find('e');
             const std::string mantissa = exact.substr(0, e), exponent = exact.substr(e);
             CompareText(exact);
