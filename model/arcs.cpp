@@ -7,17 +7,15 @@
 
 #include <cmath>
 
-using LD = long double;
-
 namespace {
 
 // Start and end of one arc in the surface frame for the quadrant its ray
 // lies in. The canvas draws counter-clockwise from start to end, so in
 // quadrants 1 and 3 the arc runs from the ray to the normal, in 2 and 4 from
 // the normal to the ray; either way it sweeps exactly the angle.
-void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, LD angle, float R)
+void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, Ext angle, float R)
 {
-    const LD s = SinExt(angle), c = CosExt(angle);
+    const Ext s = SinExt(angle), c = CosExt(angle);
     if (q1) {
         arc.x3 = static_cast<float>(R * s);
         arc.y3 = static_cast<float>(R * c);
@@ -44,7 +42,7 @@ void ArcInSurfaceFrame(TArcW& arc, bool q1, bool q2, bool q3, bool q4, LD angle,
 // Turns (x, y) by the tilt, as W2N does, storing at single precision.
 void Rotate(const FigureState& fig, float x, float y, float& outX, float& outY)
 {
-    LD c, s;
+    Ext c, s;
     CosSinPhi(fig, c, s);
     outX = static_cast<float>(c * x - s * y);
     outY = static_cast<float>(s * x + c * y);

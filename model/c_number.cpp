@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <locale.h>
 
-#if defined(_WIN32)
+#if defined(LB_EXT_EMULATED)
+
+Ext StrtoldC(const char* text) { return ext_detail::ParseC(text); }
+
+#elif defined(_WIN32)
 #include <string>
 
 // mingw-w64's strtold (80-bit) reads with the decimal point of the process
 // locale and has no variant taking a locale; the point is written as that
 // locale wants it. The program never changes the locale while it reads.
-long double StrtoldC(const char* text)
+Ext StrtoldC(const char* text)
 {
     const char* point = localeconv()->decimal_point;
     if (!point || (point[0] == '.' && point[1] == '\0'))
@@ -27,7 +31,7 @@ long double StrtoldC(const char* text)
 
 #else
 
-long double StrtoldC(const char* text)
+Ext StrtoldC(const char* text)
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return strtold_l(text, nullptr, c);

@@ -3,34 +3,34 @@
 
 #include <cmath>
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(LB_EXT_EMULATED)
 
 namespace {
 
 // pi/2 in three parts: 33 bits, 31 bits and 64 bits, so that k times
 // either of the first two is exact for the quadrants met here.
-constexpr long double kHalfPi1 = 0x1.921fb544p+0L;
-constexpr long double kHalfPi2 = 0x42d18469p-64L;
-constexpr long double kHalfPi3 = 0x898cc51701b839a2p-128L;
-constexpr long double kTwoOverPi = 0.636619772367581343075535053490057448L;
+constexpr Ext kHalfPi1 = ExtConstant(0x1.921fb544p+0L);
+constexpr Ext kHalfPi2 = ExtConstant(0x42d18469p-64L);
+constexpr Ext kHalfPi3 = ExtConstant(0x898cc51701b839a2p-128L);
+constexpr Ext kTwoOverPi = ExtConstant(0xa.2f9836e4e44152ap-4L);  // 2/pi
 // Beyond this the parts' products would round, and no angle of the
 // figure comes near it.
-constexpr long double kReduceUpTo = 0x1p24L;
+constexpr Ext kReduceUpTo = ExtConstant(0x1p24L);
 
 struct Reduced {
-    long double r;
+    Ext r;
     int quadrant;
 };
 
-Reduced Reduce(long double x)
+Reduced Reduce(Ext x)
 {
-    const long double k = std::nearbyint(x * kTwoOverPi);
-    const long double r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
+    const Ext k = std::nearbyint(x * kTwoOverPi);
+    const Ext r = ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
     return {r, static_cast<int>(static_cast<long long>(k) & 3)};
 }
 
 // sin(r + quadrant * pi/2).
-long double SinInQuadrant(long double r, int quadrant)
+Ext SinInQuadrant(Ext r, int quadrant)
 {
     switch (quadrant & 3) {
     case 0: return std::sin(r);
@@ -42,7 +42,7 @@ long double SinInQuadrant(long double r, int quadrant)
 
 }  // namespace
 
-long double SinExt(long double x)
+Ext SinExt(Ext x)
 {
     if (!(std::fabs(x) <= kReduceUpTo))
         return std::sin(x);
@@ -51,7 +51,7 @@ long double SinExt(long double x)
 }
 
 // cos(x) = sin(x + pi/2)
-long double CosExt(long double x)
+Ext CosExt(Ext x)
 {
     if (!(std::fabs(x) <= kReduceUpTo))
         return std::cos(x);
@@ -59,9 +59,14 @@ long double CosExt(long double x)
     return SinInQuadrant(a.r, a.quadrant + 1);
 }
 
+#elif defined(LB_EXT_EMULATED)
+
+Ext SinExt(Ext x) { return ext_detail::WideSin(x); }
+Ext CosExt(Ext x) { return ext_detail::WideCos(x); }
+
 #else
 
-long double SinExt(long double x) { return std::sin(x); }
-long double CosExt(long double x) { return std::cos(x); }
+Ext SinExt(Ext x) { return std::sin(x); }
+Ext CosExt(Ext x) { return std::cos(x); }
 
 #endif

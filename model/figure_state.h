@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "extended.h"
 #include "types.h"
 
 #include <cstdint>
@@ -61,7 +62,7 @@ struct FigureState {
     // they were computed for: a drag asks for them many times per event.
     struct TiltTrig {
         double of = 0.0;
-        long double cos = 1.0L, sin = 0.0L;
+        Ext cos = 1, sin = 0;
     };
     mutable TiltTrig tiltTrig;
     WPt RW;
@@ -70,7 +71,7 @@ struct FigureState {
     TPoint SB;
     TPoint RB_alt;
     TPoint SB_alt;
-    long double Streckfaktor = 0.0L;
+    Ext Streckfaktor = 0;
     bool StartTransform = false;
     WPt P1W;
     WPt PW;

@@ -3,6 +3,7 @@
 
 struct FigureState;
 
+#include "extended.h"
 #include "types.h"
 
 #include <cstdint>
@@ -16,11 +17,11 @@ struct FigureState;
 // kept as written, since it decides the last bits and the rounding of ties.
 
 // pi in extended precision.
-constexpr long double PI_EXT = 3.141592653589793238462643383279502884L;
+constexpr Ext PI_EXT = ExtConstant(0xc.90fdaa22168c235p-2L);
 
 // Nearest integer, halves to even, checked into 32 bits; throws RangeError
 // for a not-a-number, an infinity or a value out of range.
-std::int32_t RoundToPixel(long double value);
+std::int32_t RoundToPixel(Ext value);
 
 // Whole degrees to radians the way the tilt is formed everywhere: through
 // single precision, then widened to double.
@@ -29,17 +30,17 @@ double TiltToRad(int degrees);
 // Cosine and sine of the tilt phi_rad, in extended precision. They are the
 // values a fresh evaluation gives; only remembered while the tilt stays, since
 // a drag evaluates them many times per event.
-void CosSinPhi(const FigureState& fig, long double& c, long double& s);
+void CosSinPhi(const FigureState& fig, Ext& c, Ext& s);
 
 // Display units to a pixel column or row: the one formula every point of
 // the figure goes through, for a frame whose half-width (half-height) is
 // given; the canvas is maxXB x maxYB pixels. May throw RangeError.
-std::int32_t PixelX(const FigureState& fig, long double x, long double halfWidth);
-std::int32_t PixelY(const FigureState& fig, long double y, long double halfHeight);
+std::int32_t PixelX(const FigureState& fig, Ext x, Ext halfWidth);
+std::int32_t PixelY(const FigureState& fig, Ext y, Ext halfHeight);
 // The column W2B forms: the half-width taken afresh from the pixel size in
 // extended precision, rather than from the double stored in maxXN, which
 // can differ in the last bits and so round a tie the other way.
-std::int32_t PixelXFromPixelAspect(const FigureState& fig, long double x);
+std::int32_t PixelXFromPixelAspect(const FigureState& fig, Ext x);
 
 // Each takes a copy of its input first, so input and output may be the same
 // variable. N2B and W2B store X before computing Y: when Y fails the output

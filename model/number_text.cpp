@@ -96,7 +96,7 @@ std::string FormatGeneral(double value)
     return out;
 }
 
-long double ParseDecimal(const std::string& text)
+Ext ParseDecimal(const std::string& text)
 {
     if (!IsDecimal(text))
         throw ConversionError(text);
@@ -105,9 +105,9 @@ long double ParseDecimal(const std::string& text)
         if (ch == ',')
             ch = '.';
     errno = 0;
-    const long double value = StrtoldC(c.c_str());
+    const Ext value = StrtoldC(c.c_str());
     // Beyond even the extended range the text is no number the runtime can hold.
-    if (errno == ERANGE && std::isinf(value))
+    if (errno == ERANGE && IsInfExt(value))
         throw ConversionError(text);
     return value;
 }

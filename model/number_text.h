@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "extended.h"
+
 #include <string>
 
 // Numbers in the fields are written and read with a decimal comma, whatever
@@ -17,4 +19,4 @@ std::string FormatGeneral(double value);
 // Anything else, a full stop included, throws ConversionError naming the
 // text. The result keeps the 64-bit significand of the extended type, so
 // callers narrow it to double or single themselves.
-long double ParseDecimal(const std::string& text);
+Ext ParseDecimal(const std::string& text);

@@ -8,15 +8,13 @@
 #include <cmath>
 #include <cstring>
 
-using LD = long double;
-
 namespace {
 
 constexpr double kPiDouble = static_cast<double>(PI_EXT);
 
 // Both through the two-argument arc tangent, as the runtime computes them.
-LD ArcCos(LD c) { return std::atan2(std::sqrt((1.0L + c) * (1.0L - c)), c); }
-LD ArcSin(LD s) { return std::atan2(s, std::sqrt((1.0L + s) * (1.0L - s))); }
+Ext ArcCos(Ext c) { return Atan2Ext(SqrtExt((1 + c) * (1 - c)), c); }
+Ext ArcSin(Ext s) { return Atan2Ext(s, SqrtExt((1 + s) * (1 - s))); }
 
 // The critical angle and its sine: the arc sine is evaluated again only
 // when the indices change (a drag asks for it at every event). The record's
@@ -29,11 +27,11 @@ void SetCriticalSine(FigureState& fig, double sinGw)
     fig.eps_gw_rad = static_cast<double>(ArcSin(sinGw));
 }
 
-double ToDegrees(double rad) { return static_cast<double>((rad * 180.0L) / PI_EXT); }
+double ToDegrees(double rad) { return static_cast<double>((Ext(rad) * 180) / PI_EXT); }
 
 void Refract(FigureState& fig)
 {
-    const LD ratio = fig.L_in_n1 ? static_cast<LD>(fig.n1) / fig.n2 : static_cast<LD>(fig.n2) / fig.n1;
+    const Ext ratio = fig.L_in_n1 ? Ext(fig.n1) / fig.n2 : Ext(fig.n2) / fig.n1;
     double s = static_cast<double>(ratio * fig.sin_eps_ein);
     // At the critical angle rounding can land a hair above 1, whose arc sine
     // would be not-a-number; the ray then simply grazes the surface.
@@ -54,26 +52,26 @@ void Berechne_ein_W(FigureState& fig)
 
 void Berechne_eps_ein_rad(FigureState& fig, const WPt& ein_W)
 {
-    const LD X = ein_W.X, Y = ein_W.Y;
-    const LD r = std::sqrt(X * X + Y * Y);
+    const Ext X = ein_W.X, Y = ein_W.Y;
+    const Ext r = SqrtExt(X * X + Y * Y);
     fig.eps_ein_rad = static_cast<double>(ArcCos(Y / r));
     // Beyond pi/2 the start point lies below: measure from the other half of
     // the normal. The fold subtracts pi as stored in a double, so a point on
     // the normal below (arc cosine exactly that double) folds to exactly 0 and
     // its two angle markers cancel like those of any other angle 0.
-    if (fig.eps_ein_rad > PI_EXT / 2.0L)
-        fig.eps_ein_rad = static_cast<double>(std::fabs(fig.eps_ein_rad - static_cast<LD>(kPiDouble)));
+    if (fig.eps_ein_rad > PI_EXT / 2)
+        fig.eps_ein_rad = static_cast<double>(FabsExt(fig.eps_ein_rad - Ext(kPiDouble)));
     fig.eps_ein_deg = ToDegrees(fig.eps_ein_rad);
-    fig.sin_eps_ein = static_cast<double>(SinExt(static_cast<LD>(fig.eps_ein_rad)));
+    fig.sin_eps_ein = static_cast<double>(SinExt(fig.eps_ein_rad));
 }
 
 bool TotallyReflected(const FigureState& fig) { return fig.LichtvonDicht && fig.gw_ueberschritten; }
 
 void Berechne_eps_aus_rad(FigureState& fig, double eps_ein_rad)
 {
-    const LD theta = eps_ein_rad;
-    SetCriticalSine(fig, fig.n2 > fig.n1 ? static_cast<double>(static_cast<LD>(fig.n1) / fig.n2)
-                                         : static_cast<double>(static_cast<LD>(fig.n2) / fig.n1));
+    const Ext theta = eps_ein_rad;
+    SetCriticalSine(fig, fig.n2 > fig.n1 ? static_cast<double>(Ext(fig.n1) / fig.n2)
+                                         : static_cast<double>(Ext(fig.n2) / fig.n1));
     fig.gw_ueberschritten = theta > fig.eps_gw_rad;
 
     if (fig.ein_W.Y < 0.0) {
@@ -113,9 +111,9 @@ void Berechne_aus_W(FigureState& fig, double eps_aus_rad)
     else if (fig.inQ4)
         (reflected ? fig.nachQ3 : fig.nachQ2) = true;
 
-    const LD alpha = eps_aus_rad;
-    fig.aus_W.X = static_cast<double>(2.0L * SinExt(alpha));
-    fig.aus_W.Y = static_cast<double>(2.0L * CosExt(alpha));
+    const Ext alpha = eps_aus_rad;
+    fig.aus_W.X = static_cast<double>(2 * SinExt(alpha));
+    fig.aus_W.Y = static_cast<double>(2 * CosExt(alpha));
     if (fig.nachQ3 || fig.nachQ4)
         fig.aus_W.Y = -fig.aus_W.Y;
     if (fig.nachQ2 || fig.nachQ3)
@@ -139,7 +137,7 @@ void BerechneStrahlAusPixel(FigureState& fig)
 
 void BerechneStrahlAusWinkel(FigureState& fig, double eps_ein_rad)
 {
-    const LD e = eps_ein_rad;
+    const Ext e = eps_ein_rad;
     fig.ein_W.X = static_cast<double>(-SinExt(e));
     fig.ein_W.Y = static_cast<double>(CosExt(e));
     Berechne_eps_ein_rad(fig, fig.ein_W);

@@ -16,7 +16,7 @@ inline void SetupModel(FigureState& fig, int width, int height, int tilt, double
     fig.n2 = n2;
 }
 
-inline double Rad(double degrees) { return static_cast<double>(PI_EXT * degrees / 180.0L); }
+inline double Rad(double degrees) { return static_cast<double>(PI_EXT * degrees / 180); }
 
 // The ray calculation from a start point given in the surface frame.
 inline void FromPoint(FigureState& fig, double X, double Y)

@@ -12,6 +12,9 @@ namespace {
 // Units in the last place of an extended value of this size.
 long double Ulp(long double v) { return std::ldexp(1.0L, std::ilogb(v) - 63); }
 
+long double Sin(long double x) { return static_cast<long double>(SinExt(Ext(x))); }
+long double Cos(long double x) { return static_cast<long double>(CosExt(Ext(x))); }
+
 }  // namespace
 
 class TestExtTrig : public QObject {
@@ -39,14 +42,14 @@ private slots:
         QFETCH(long double, sin);
         QFETCH(long double, cos);
         // Within two units in the last place of the true value.
-        QVERIFY2(std::fabs(SinExt(x) - sin) <= 2 * Ulp(sin), qPrintable(QString::number(double(SinExt(x)), 'g', 17)));
-        QVERIFY2(std::fabs(CosExt(x) - cos) <= 2 * Ulp(cos), qPrintable(QString::number(double(CosExt(x)), 'g', 17)));
+        QVERIFY2(std::fabs(Sin(x) - sin) <= 2 * Ulp(sin), qPrintable(QString::number(double(Sin(x)), 'g', 17)));
+        QVERIFY2(std::fabs(Cos(x) - cos) <= 2 * Ulp(cos), qPrintable(QString::number(double(Cos(x)), 'g', 17)));
     }
 
     void not_a_number_stays_one()
     {
-        QVERIFY(std::isnan(SinExt(NAN)));
-        QVERIFY(std::isnan(CosExt(INFINITY)));
+        QVERIFY(std::isnan(Sin(NAN)));
+        QVERIFY(std::isnan(Cos(INFINITY)));
     }
 };
 

@@ -114,7 +114,7 @@ private slots:
         fig.n2 = n2;
         const QImage start = c.image().copy();
         if (x < 0) {
-            BerechneStrahlAusWinkel(fig, static_cast<double>(PI_EXT * y / 180.0L));
+            BerechneStrahlAusWinkel(fig, static_cast<double>(PI_EXT * y / 180));
         } else {
             fig.ein_B = TPoint{x, y};
             BerechneStrahlAusPixel(fig);

@@ -150,7 +150,7 @@ private slots:
         case StoredWithMessage:
             if (angle) {
                 // The typed figure is drawn from the stored angle.
-                const long double rad = static_cast<double>(PI_EXT * value / 180.0L);
+                const long double rad = static_cast<double>(PI_EXT * value / 180);
                 long double sin, cos;
                 ReferenceSinCos(rad, sin, cos);
                 COMPARE_EXACT(form->fig.ein_W.Y, static_cast<double>(cos));

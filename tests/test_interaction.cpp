@@ -371,7 +371,7 @@ private slots:
         QVERIFY(boxes->boxes.isEmpty());
         // The typed figure starts from the stored angle (the angle itself is
         // then recomputed from that point).
-        const long double rad = static_cast<double>(PI_EXT * stored / 180.0L);
+        const long double rad = static_cast<double>(PI_EXT * stored / 180);
         long double sin, cos;
         ReferenceSinCos(rad, sin, cos);
         COMPARE_EXACT(form->fig.ein_W.X, static_cast<double>(-sin));

@@ -169,7 +169,7 @@ private slots:
     void parse_keeps_extended_precision()
     {
         // 90,000001 is exactly 90 in single precision but not in double.
-        const long double v = ParseDecimal("90,000001");
+        const Ext v = ParseDecimal("90,000001");
         QCOMPARE(static_cast<float>(v), 90.0f);
         QVERIFY(static_cast<double>(v) > 90.0);
         // The index bound: "2,4" is not above 2.4 in extended, its next double is.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr long double kPi = PI_EXT;
+constexpr Ext kPi = PI_EXT;
 
 void Setup(FigureState& fig, double n1, double n2, int tilt = 0) { SetupModel(fig, 1359, 906, tilt, n1, n2); }
 

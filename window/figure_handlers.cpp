@@ -32,7 +32,7 @@ void ShowAngle(TEdit* field, double degrees)
 
 // The upper bound of both indices, at extended precision: "2,4" passes,
 // the next double above it does not.
-constexpr long double kMaxIndex = 2.4L;
+constexpr Ext kMaxIndex = ExtConstant(0x9.99999999999999ap-2L);  // 2.4
 
 const QString kEmptyMessage = QStringLiteral("Eingabefehler: Sie müssen einen Wert eintragen");
 const QString kN1RangeMessage = QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen");
@@ -49,7 +49,7 @@ void FilterNumberKey(QChar& key)
         key = QChar();
 }
 
-long double ParseField(const TEdit* field) { return ParseDecimal(field->text().toStdString()); }
+Ext ParseField(const TEdit* field) { return ParseDecimal(field->text().toStdString()); }
 
 }  // namespace
 
@@ -222,13 +222,13 @@ void TFormBrechung::ed_epsilonKeyDown(int Key)
         ShowInputError(this, kEmptyMessage, backToField);
         return;
     }
-    const long double value = ParseField(ed_epsilon);
+    const Ext value = ParseField(ed_epsilon);
     if (static_cast<float>(value) > 90.0f) {
         ShowInputError(this, QStringLiteral("Eingabefehler: Epsilon muss zwischen 0° und 90° liegen"), backToField);
         return;
     }
     fig.eps_ein_deg = static_cast<double>(value);
-    fig.eps_ein_rad = static_cast<double>(PI_EXT * fig.eps_ein_deg / 180.0L);
+    fig.eps_ein_rad = static_cast<double>(PI_EXT * fig.eps_ein_deg / 180);
     ed_epsilon_->setFocus(Qt::OtherFocusReason);
     if (m_formShown)
         Lichtstrahl_aus_Eingabe(fig.eps_ein_rad);
