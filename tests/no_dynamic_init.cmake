@@ -7,7 +7,9 @@ execute_process(COMMAND ${OBJDUMP} -h ${LIBRARY} OUTPUT_VARIABLE sections RESULT
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} could not read ${LIBRARY}")
 endif()
-string(REGEX MATCHALL "[^\n]*\n[^\n]*\\.(init_array|ctors)[^\n]*" found "${sections}")
+# The sanitizers add constructors of their own, with a priority in the
+# section's name (.init_array.00099); a C++ initialiser has none.
+string(REGEX MATCHALL "[^\n]*\n[^\n]*\\.(init_array|ctors)[ \t][^\n]*" found "${sections}")
 if(found)
     message(FATAL_ERROR "dynamic initialisation in ${LIBRARY}:\n${found}")
 endif()
