@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 // The two runtime errors the program can meet. Neither is handled where it
 // arises: it ends the event handler and the application's error handler
