@@ -62,11 +62,11 @@ QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 # the folder for the web server comes out in $(WEB_BUILD).
 # Inside the root: emscripten, Qt's host tools of the root's own Qt, CMake
 # and Ninja, dpkg-dev and patch for Qt's source, brotli for the compressed
-# copies, the captions' fonts to build in; Chromium and its CDP client for
+# copies, rsvg-convert for the icons, the captions' fonts to build in; Chromium and its CDP client for
 # the tests.
-WEB_PACKAGES := emscripten cmake ninja-build make dpkg-dev patch qt6-base-dev qt6-base-dev-tools brotli \
+WEB_PACKAGES := emscripten cmake ninja-build make dpkg-dev patch qt6-base-dev qt6-base-dev-tools brotli librsvg2-bin \
                 fonts-open-sans fonts-dejavu-core python3
-WEB_TEST_PACKAGES := chromium python3-websocket
+WEB_TEST_PACKAGES := chromium python3-websocket python3-pil
 QT_WEB ?= $(or $(LICHTBRECHUNG_QT_WEB),/var/cache/lichtbrechung/qt-web)
 WEB_BUILD ?= build-web
 WEB_ROOT_BUILD ?= /root/build-web
@@ -155,19 +155,21 @@ web-qt-in-root: deps-web
 	./scripts/web-qt.sh /opt/qt-web
 
 configure-web-in-root: web-qt-in-root
-	cmake -S . -B $(WEB_ROOT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=/opt/qt-web/lib/cmake/Qt6/qt.toolchain.cmake -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+	EMSDK=/opt/qt-web/emsdk cmake -S . -B $(WEB_ROOT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=/opt/qt-web/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+	  -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
 	  $(WEB_CMAKE_ARGS)
 
 web-in-root: configure-web-in-root
-	cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
+	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
 	cp -a $(WEB_ROOT_BUILD)/web/. /root/web-out/
 
 test-web-in-root: WEB_CMAKE_ARGS = -DLB_WEB_TESTS=ON
 test-web-in-root: deps-web
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_TESTS=ON
-	cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
+	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
 	ctest --test-dir $(WEB_ROOT_BUILD) --output-on-failure -L web $(CTEST_ARGS)
 
 # The program's build leaves the tests and the benchmark out; the test
