@@ -60,14 +60,15 @@ class Area:
                    for dx in range(-reach, reach + 1) for dy in range(-reach, reach + 1)
                    if 0 <= x + dx < self.width and 0 <= y + dy < self.height)
 
-    def boundary_problem(self):
+    def boundary_problem(self, gap=PEN):
         """What is wrong with the horizontal boundary: PEN rows of black
-        through the centre, white on either side, the whole width."""
+        through the centre, white on either side, the whole width but the
+        gap either side of the centre (where rays cross it)."""
         if self.width < 100 or self.height < 100:
             return 'no drawing area (%dx%d)' % (self.width, self.height)
         half = PEN // 2
         for x in range(self.width):
-            if abs(x - self.x0) <= PEN:
+            if abs(x - self.x0) <= gap:
                 continue
             for y in range(self.y0 - half, self.y0 + half + 1):
                 if self.pixel(x, y) != BLACK:
@@ -119,10 +120,13 @@ def figure_area(browser, check=None):
     check asks of it)."""
     last = []
 
+    def problem(area):
+        return area.boundary_problem(PEN if check is None else 0.15 * area.height)
+
     def ready():
         last[:] = [browser.screenshot()]
         area = Area(last[0])
-        if area.boundary_problem():
+        if problem(area):
             return None
         if check and not check(area):
             return None
@@ -133,9 +137,9 @@ def figure_area(browser, check=None):
         # What the page showed last, for the one who reads the failure.
         path = os.path.join(os.environ.get('TMPDIR', '/tmp'), 'lb-web-failed-%d.png' % os.getpid())
         last[0].save(path)
-        problem = Area(last[0]).boundary_problem()
+        wrong = problem(Area(last[0]))
         raise Failed('never happened: the figure%s; the page is in %s; console: %s'
-                     % (' (%s)' % problem if problem else '', path, browser.console_log[-20:]))
+                     % (' (%s)' % wrong if wrong else '', path, browser.console_log[-20:]))
 
 
 class WebCase(unittest.TestCase):
@@ -169,7 +173,7 @@ class WebCase(unittest.TestCase):
         b.evaluate('navigator.clipboard.writeText(%r)' % marker, wait_promise=True)
         b.key('End')
         b.key('Home', modifiers=SHIFT)
-        b.key('c', modifiers=CTRL, commands=['copy'])
+        b.key('c', modifiers=CTRL)
         return wait_for('the copied text', lambda: (lambda t: t if t != marker else None)(
             b.evaluate('navigator.clipboard.readText()', wait_promise=True)))
 
@@ -205,8 +209,9 @@ class StartAndInput(WebCase):
         a = self.area
         # A press puts the focus in the outgoing angle's field; Tab leads to
         # the angle of incidence.
-        self.browser.press(*self.page_point(a, (a.x0 - a.width // 4, a.y0 - a.height // 3)))
-        figure_area(self.browser, lambda s: s.normal_runs() != 14)
+        press = (a.x0 - a.width // 4, a.y0 - a.height // 3)
+        self.browser.press(*self.page_point(a, press))
+        figure_area(self.browser, lambda s: s.ray_drawn(press, (a.x0, a.y0)))
         self.browser.key('Tab')
         self.browser.key('End')
         self.browser.key('Home', modifiers=SHIFT)
@@ -216,7 +221,7 @@ class StartAndInput(WebCase):
         length = 0.4 * a.height
         start = (a.x0 - length * math.sin(math.radians(30)), a.y0 - length * math.cos(math.radians(30)))
         figure_area(self.browser, lambda s: s.ray_drawn(start, (a.x0, a.y0)))
-        self.browser.key('Tab', modifiers=SHIFT)
+        # Enter leaves the focus in the outgoing angle's field.
         self.assertEqual(self.field_text_by_clipboard(), '19,4712206344907')
 
     def test_follows_a_resize(self):
