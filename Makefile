@@ -136,7 +136,10 @@ web-qt:
 	$(call install_missing,debootstrap)
 	$(WEB_ROOT) web-qt-in-root
 
-# The program for the browser: the folder a web server serves, in $(WEB_BUILD).
+# The program for the browser: the folder a web server serves, in
+# $(WEB_BUILD); lichtbrechung-eine-datei.html there is the whole program in
+# one page that a browser opens from disk (not for the server: the service
+# worker does not keep it).
 web:
 	$(call install_missing,debootstrap)
 	rm -rf $(WEB_BUILD)
@@ -164,6 +167,7 @@ configure-web-in-root: web-qt-in-root
 web-in-root: configure-web-in-root
 	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
 	cp -a $(WEB_ROOT_BUILD)/web/. /root/web-out/
+	cp -a $(WEB_ROOT_BUILD)/web-single/lichtbrechung.html /root/web-out/lichtbrechung-eine-datei.html
 
 test-web-in-root: WEB_CMAKE_ARGS = -DLB_WEB_TESTS=ON
 test-web-in-root: deps-web

@@ -70,25 +70,38 @@
         });
     }
 
+    // The page that holds the whole program (opened from disk) has its
+    // scripts and module inside already.
+    function runInline() {
+        status.textContent = 'Das Programm wird gestartet …';
+        return window.qtLoad(qtConfig(undefined));
+    }
+
+    function qtConfig(module) {
+        return {
+            qt: {
+                module: module,
+                entryFunction: window.lichtbrechung_entry,
+                containerElements: [document.getElementById('screen')],
+                onLoaded: function () { start.hidden = true; },
+                onExit: function (exit) {
+                    if (exit.crashed)
+                        fail('Das Programm ist mit einem Fehler abgebrochen. Laden Sie die Seite neu, um es wieder zu starten.');
+                }
+            }
+        };
+    }
+
     function run() {
+        if (window.lichtbrechungInline)
+            return runInline();
         var module = fetchModule();
         // Asked for only once the program file is on its way.
         module.catch(function () {});
         return loadScript('qtloader.js').then(function () {
             return loadScript('lichtbrechung.js');
         }).then(function () {
-            return window.qtLoad({
-                qt: {
-                    module: module,
-                    entryFunction: window.lichtbrechung_entry,
-                    containerElements: [document.getElementById('screen')],
-                    onLoaded: function () { start.hidden = true; },
-                    onExit: function (exit) {
-                        if (exit.crashed)
-                            fail('Das Programm ist mit einem Fehler abgebrochen. Laden Sie die Seite neu, um es wieder zu starten.');
-                    }
-                }
-            });
+            return window.qtLoad(qtConfig(module));
         });
     }
 

@@ -251,6 +251,28 @@ class DoubleDensity(WebCase):
                     and s.ray_drawn((a.x0, a.y0), a.outgoing_end(press)))
 
 
+class SingleFile(WebCase):
+    """The page that holds the whole program, opened from disk."""
+
+    def setUp(self):
+        self.server = None
+        self.browser = Browser(self.width, self.height)
+        self.browser.open('file://' + os.environ['LB_WEB_SINGLE_PAGE'])
+        self.area = figure_area(self.browser)
+
+    def tearDown(self):
+        errors = list(self.browser.console_errors)
+        self.browser.close()
+        self.assertEqual(errors, [], 'errors in the browser\'s console')
+
+    def test_runs_from_disk(self):
+        a = self.area
+        self.assertEqual(a.normal_runs(), 14)
+        press = (a.x0 - a.width // 4, a.y0 - a.height // 3)
+        self.browser.press(*self.page_point(a, press))
+        figure_area(self.browser, lambda s: s.ray_drawn(press, (a.x0, a.y0)))
+
+
 class WithoutNetwork(WebCase):
     def test_starts_again_without_the_network(self):
         b = self.browser
