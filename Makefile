@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run   installs missing Debian packages, builds, starts the program
-# make test  the same set-up, then every test through CTest, in four builds
+# make test  the same set-up, then every test through CTest, in four builds and the browser
 # make check the model, drawing and window tests of the normal build only
 # make bench the same set-up, then the drag benchmark
 # make windows the program for Windows, as a portable zip and an MSI package
@@ -254,4 +254,4 @@ bench: build-tests
 	./$(BUILD)/bench/lichtbrechung_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

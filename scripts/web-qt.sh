@@ -22,6 +22,17 @@ patches=$(cat /dev/null "$source_dir"/scripts/web-qt-patches/*.patch | sha256sum
 # Bump the first field when the way Qt is built changes.
 recipe="1 qt6-base $version emscripten $emscripten static release ${features[*]} patches $patches"
 
+# Qt's configure, and every program's, wants an emsdk: a folder with its
+# .emscripten and the compiler under upstream/emscripten is all they look
+# at. It is kept beside Qt (make web points EMSDK at it).
+make_emsdk() {
+    mkdir -p "$prefix/emsdk/upstream"
+    ln -sfn /usr/share/emscripten "$prefix/emsdk/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" > "$prefix/emsdk/.emscripten"
+}
+export EMSDK=$prefix/emsdk
+make_emsdk
+
 if [ "$(cat "$prefix/.lichtbrechung-recipe" 2>/dev/null)" = "$recipe" ]; then
     echo "$prefix"
     exit 0
@@ -30,12 +41,6 @@ fi
 work=$(mktemp -d /var/tmp/lichtbrechung-qt-web.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Qt's configure wants an emsdk: a folder with its .emscripten and the
-# compiler under upstream/emscripten is all it looks at.
-mkdir -p "$work/emsdk/upstream"
-ln -s /usr/share/emscripten "$work/emsdk/upstream/emscripten"
-echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" > "$work/emsdk/.emscripten"
-export EMSDK=$work/emsdk
 
 # The source through apt, from the archive and suite the system uses, with
 # a deb-src list of its own.
@@ -75,6 +80,7 @@ mkdir "$work/build"
 logged "$work/build/build.log" cmake --build "$work/build" --parallel "$(nproc)"
 # The recipe is written last: an install cut short is made anew next time.
 find "$prefix" -mindepth 1 -delete
+make_emsdk
 cmake --install "$work/build" > /dev/null
 echo "$recipe" > "$prefix/.lichtbrechung-recipe"
 echo "Qt for the browser built in $(( $(date +%s) - start )) s, $(du -sm "$prefix" | cut -f1) MB" >&2

@@ -69,9 +69,11 @@ class Browser:
 
     def __init__(self, width=1280, height=800):
         self.profile = tempfile.mkdtemp(prefix='lb-chromium-')
+        # In English: the fields' decimal comma must not come from the
+        # browser's language.
         args = [chromium_binary(), '--headless', '--disable-gpu', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--user-data-dir=' + self.profile, '--remote-debugging-port=0',
+                '--lang=en-US', '--user-data-dir=' + self.profile, '--remote-debugging-port=0',
                 '--window-size=%d,%d' % (width, height), 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')
