@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run   installs missing Debian packages, builds, starts the program
-# make test  the same set-up, then every test through CTest, in four builds
+# make test  the same set-up, then every test through CTest, in four builds and the browser
 # make check the model, drawing and window tests of the normal build only
 # make bench the same set-up, then the drag benchmark
 # make windows the program for Windows, as a portable zip and an MSI package
+# make web     the program for the browser, as a folder for a web server
 
 BUILD ?= build
 SAN_BUILD ?= build-asan
@@ -56,9 +57,25 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine wine64 
 WINDOWS_BUILD ?= build-windows
 QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 
+# The browser's build happens in the Debian 13 root (its emscripten and its
+# Qt source): Qt for WebAssembly is kept outside the root and mounted there;
+# the folder for the web server comes out in $(WEB_BUILD).
+# Inside the root: emscripten, Qt's host tools of the root's own Qt, CMake
+# and Ninja, dpkg-dev and patch for Qt's source, brotli for the compressed
+# copies, rsvg-convert for the icons, the captions' fonts to build in; Chromium and its CDP client for
+# the tests.
+WEB_PACKAGES := emscripten cmake ninja-build make dpkg-dev patch qt6-base-dev qt6-base-dev-tools brotli librsvg2-bin \
+                fonts-open-sans fonts-dejavu-core python3
+WEB_TEST_PACKAGES := chromium python3-websocket python3-pil
+QT_WEB ?= $(or $(LICHTBRECHUNG_QT_WEB),/var/cache/lichtbrechung/qt-web)
+WEB_BUILD ?= build-web
+WEB_ROOT_BUILD ?= /root/build-web
+WEB_ROOT = LICHTBRECHUNG_QT_WEB=$(QT_WEB) ./scripts/debian-root.sh 13
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows windows configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows windows \
+        web-qt web test-web deps-web web-qt-in-root configure-web-in-root web-in-root test-web-in-root configure configure-tests build build-tests run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
@@ -112,6 +129,52 @@ windows: windows-qt
 test-windows: configure-windows
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
+
+# Qt for the browser, built once in the Debian 13 root and kept
+# (scripts/web-qt.sh).
+web-qt:
+	$(call install_missing,debootstrap)
+	$(WEB_ROOT) web-qt-in-root
+
+# The program for the browser: the folder a web server serves, in
+# $(WEB_BUILD); lichtbrechung-eine-datei.html there is the whole program in
+# one page that a browser opens from disk (not for the server: the service
+# worker does not keep it).
+web:
+	$(call install_missing,debootstrap)
+	rm -rf $(WEB_BUILD)
+	LICHTBRECHUNG_WEB_OUT=$(CURDIR)/$(WEB_BUILD) $(WEB_ROOT) web-in-root
+
+# The program in Chromium, in the root.
+test-web:
+	$(call install_missing,debootstrap)
+	$(WEB_ROOT) test-web-in-root "CTEST_ARGS=$(CTEST_ARGS)"
+
+# What the three above run inside the root.
+deps-web:
+	$(call install_missing,$(WEB_PACKAGES))
+
+web-qt-in-root: deps-web
+	./scripts/web-qt.sh /opt/qt-web
+
+configure-web-in-root: web-qt-in-root
+	EMSDK=/opt/qt-web/emsdk cmake -S . -B $(WEB_ROOT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=/opt/qt-web/lib/cmake/Qt6/qt.toolchain.cmake \
+	  -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+	  -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+	  $(WEB_CMAKE_ARGS)
+
+web-in-root: configure-web-in-root
+	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
+	cp -a $(WEB_ROOT_BUILD)/web/. /root/web-out/
+	cp -a $(WEB_ROOT_BUILD)/web-single/lichtbrechung.html /root/web-out/lichtbrechung-eine-datei.html
+
+test-web-in-root: WEB_CMAKE_ARGS = -DLB_WEB_TESTS=ON
+test-web-in-root: deps-web
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_TESTS=ON
+	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
+	ctest --test-dir $(WEB_ROOT_BUILD) --output-on-failure -L web $(CTEST_ARGS)
 
 # The program's build leaves the tests and the benchmark out; the test
 # build adds them to the same folder.
@@ -191,4 +254,4 @@ bench: build-tests
 	./$(BUILD)/bench/lichtbrechung_bench
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

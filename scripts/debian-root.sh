@@ -13,6 +13,11 @@
 # own `make deps` installs into it what the project needs, so a changed
 # package list refreshes it on the next run.
 #
+# Qt for the browser ($LICHTBRECHUNG_QT_WEB, see web-qt.sh) is kept outside
+# the root, so that a root made anew keeps it, and is mounted there as
+# /opt/qt-web; $LICHTBRECHUNG_WEB_OUT is mounted as /root/web-out, where the
+# program for the browser is put (make web).
+#
 # Everything runs in a mount namespace of its own: /proc, /sys and /dev are
 # mounted there and nowhere else, so no mount can outlive the run, whether
 # it passes, fails or is interrupted.
@@ -33,7 +38,8 @@ name=debian$release
 recipe="2 $suite minbase make,ca-certificates"
 
 if [ "$(id -u)" != 0 ]; then
-    exec sudo --preserve-env=LICHTBRECHUNG_DEBIAN13_ROOT,LICHTBRECHUNG_DEBIAN_TESTING_ROOT "$0" "$@"
+    exec sudo --preserve-env=LICHTBRECHUNG_DEBIAN13_ROOT,LICHTBRECHUNG_DEBIAN_TESTING_ROOT,LICHTBRECHUNG_QT_WEB,LICHTBRECHUNG_WEB_OUT \
+        "$0" "$@"
 fi
 if [ -z "${LICHTBRECHUNG_IN_NAMESPACE:-}" ]; then
     export LICHTBRECHUNG_IN_NAMESPACE=1
@@ -103,6 +109,13 @@ mount -t tmpfs tmpfs "$root/run"
 # screenshots there ($root/tmp).
 find "$root/tmp" -mindepth 1 -delete
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+bind_folder() {
+    [ -n "$1" ] || return 0
+    mkdir -p "$1" "$root$2"
+    mount --bind "$1" "$root$2"
+}
+bind_folder "${LICHTBRECHUNG_QT_WEB:-}" /opt/qt-web
+bind_folder "${LICHTBRECHUNG_WEB_OUT:-}" /root/web-out
 
 # The project as it is checked out (tracked and new files), with its times,
 # so that an unchanged file is not compiled again.

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds Qt for WebAssembly once: static, release, single-threaded, from
+# Debian's own source of the Qt this system has, with Debian's emscripten;
+# the system's moc, rcc and uic serve the cross build. Runs in the Debian 13
+# root (make web-qt mounts the kept folder there as /opt/qt-web) and prints
+# the folder. The patches in web-qt-patches/ are applied in the order of
+# their names; they are part of the recipe, so a changed patch builds Qt
+# anew.
+#   web-qt.sh [PREFIX]      (default /opt/qt-web)
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+prefix=${1:-/opt/qt-web}
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+emscripten=$(dpkg-query -W -f='${Version}' emscripten)
+# OpenGL ES stays: Qt's backing store for the browser draws with it.
+features=(-no-feature-thread -no-dbus -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
+          -no-feature-concurrent -no-feature-vulkan)
+shopt -s nullglob
+patches=$(cat /dev/null "$source_dir"/scripts/web-qt-patches/*.patch | sha256sum | cut -c1-16)
+# Bump the first field when the way Qt is built changes.
+recipe="1 qt6-base $version emscripten $emscripten static release ${features[*]} patches $patches"
+
+# Qt's configure, and every program's, wants an emsdk: a folder with its
+# .emscripten and the compiler under upstream/emscripten is all they look
+# at. It is kept beside Qt (make web points EMSDK at it).
+make_emsdk() {
+    mkdir -p "$prefix/emsdk/upstream"
+    ln -sfn /usr/share/emscripten "$prefix/emsdk/upstream/emscripten"
+    echo "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'" > "$prefix/emsdk/.emscripten"
+}
+export EMSDK=$prefix/emsdk
+make_emsdk
+
+if [ "$(cat "$prefix/.lichtbrechung-recipe" 2>/dev/null)" = "$recipe" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+work=$(mktemp -d /var/tmp/lichtbrechung-qt-web.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+
+# The source through apt, from the archive and suite the system uses, with
+# a deb-src list of its own.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mirror=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n 1 || true)
+[ -n "$mirror" ] || mirror=$(grep -hsE '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n 1 || true)
+mirror=${mirror:-http://deb.debian.org/debian}
+keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+mkdir -p "$work/lists/partial" "$work/parts" "$work/archives/partial"
+cat > "$work/sources.list" <<LIST
+deb-src [signed-by=$keyring] $mirror $codename main
+deb-src [signed-by=$keyring] $mirror $codename-updates main
+LIST
+apt_private=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/parts"
+             -o "Dir::State::Lists=$work/lists" -o "Dir::Cache::Archives=$work/archives")
+# A step that fails shows the end of its log.
+logged() {
+    local log=$1
+    shift
+    "$@" > "$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+}
+logged "$work/update.log" apt-get "${apt_private[@]}" -q update
+(cd "$work" && logged source.log apt-get "${apt_private[@]}" -q source "qt6-base=$version")
+src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+for patch in "$source_dir"/scripts/web-qt-patches/*.patch; do
+    echo "web-qt: applying $(basename "$patch")" >&2
+    patch -d "$src" -p1 --forward --batch < "$patch" >&2
+done
+
+host_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6HostInfo/Qt6HostInfoConfig.cmake' | head -n 1)")")
+
+start=$(date +%s)
+mkdir "$work/build"
+(cd "$work/build" && logged configure.log "$src/configure" -prefix "$prefix" -platform wasm-emscripten \
+    -qt-host-path /usr -release -static -nomake tests -nomake examples "${features[@]}" \
+    -- -DQT_HOST_PATH_CMAKE_DIR="$host_cmake")
+logged "$work/build/build.log" cmake --build "$work/build" --parallel "$(nproc)"
+# The recipe is written last: an install cut short is made anew next time.
+find "$prefix" -mindepth 1 -delete
+make_emsdk
+cmake --install "$work/build" > /dev/null
+echo "$recipe" > "$prefix/.lichtbrechung-recipe"
+echo "Qt for the browser built in $(( $(date +%s) - start )) s, $(du -sm "$prefix" | cut -f1) MB" >&2
+echo "$prefix"
