@@ -2,7 +2,7 @@
 # make run   installs missing Debian packages, builds, starts the program
 # make test  the same set-up, then every test through CTest, in four builds and the browser
 # make check the model, drawing and window tests of the normal build only
-# make bench the same set-up, then the drag benchmark
+# make bench the same set-up, then the drag benchmark, and the browser's (make bench-web)
 # make windows the program for Windows, as a portable zip and an MSI package
 # make web     the program for the browser, as a folder for a web server
 
@@ -76,7 +76,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows windows \
         web-qt web test-web deps-web web-qt-in-root configure-web-in-root web-in-root test-web-in-root configure configure-tests build build-tests run install uninstall package \
-        test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
+        test test-plain test-sanitized test-debian13 test-debian-testing check soak bench bench-web bench-web-in-root clean
 
 all: build
 
@@ -252,6 +252,20 @@ soak: deps-test
 
 bench: build-tests
 	./$(BUILD)/bench/lichtbrechung_bench
+	$(MAKE) bench-web
+
+# The program in Chromium beside a minimal Qt Widgets program built with
+# the same Qt (bench/web/web_bench.py), in the root.
+bench-web:
+	$(call install_missing,debootstrap)
+	$(WEB_ROOT) bench-web-in-root
+
+bench-web-in-root: deps-web
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_BENCH=ON
+	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder web_bench_folders
+	python3 bench/web/web_bench.py $(WEB_ROOT_BUILD)/web $(WEB_ROOT_BUILD)/web-bench/minimal_web \
+	  $(WEB_ROOT_BUILD)/web-bench/drag_page
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
