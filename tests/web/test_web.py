@@ -273,6 +273,24 @@ class SingleFile(WebCase):
         figure_area(self.browser, lambda s: s.ray_drawn(press, (a.x0, a.y0)))
 
 
+class WithoutWebAssembly(WebCase):
+    """A browser that cannot run the program says so, in German."""
+
+    def setUp(self):
+        self.server = Server(FOLDER)
+        self.browser = Browser(self.width, self.height)
+        self.browser.call('Page.addScriptToEvaluateOnNewDocument', source='delete window.WebAssembly')
+        self.browser.open(self.server.url)
+
+    def test_says_why_in_german(self):
+        text = wait_for('the message', lambda: (lambda t: t if 'WebAssembly' in t else None)(
+            self.browser.evaluate('document.getElementById("status").textContent')))
+        self.assertTrue(text.startswith('Dieser Browser kann das Programm nicht ausführen'), text)
+        self.assertTrue(self.browser.evaluate('getComputedStyle(document.getElementById("start")).display != "none"'
+                                              ' && getComputedStyle(document.getElementById("progress")).display'
+                                              ' == "none"'))
+
+
 class WithoutNetwork(WebCase):
     def test_starts_again_without_the_network(self):
         b = self.browser
