@@ -251,6 +251,10 @@ class DoubleDensity(WebCase):
                     and s.ray_drawn((a.x0, a.y0), a.outgoing_end(press)))
 
 
+class TripleDensity(DoubleDensity):
+    ratio = 3
+
+
 class SingleFile(WebCase):
     """The page that holds the whole program, opened from disk."""
 
