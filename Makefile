@@ -169,7 +169,6 @@ web-in-root: configure-web-in-root
 	cp -a $(WEB_ROOT_BUILD)/web/. /root/web-out/
 	cp -a $(WEB_ROOT_BUILD)/web-single/lichtbrechung.html /root/web-out/lichtbrechung-eine-datei.html
 
-test-web-in-root: WEB_CMAKE_ARGS = -DLB_WEB_TESTS=ON
 test-web-in-root: deps-web
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_TESTS=ON

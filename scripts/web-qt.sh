@@ -14,9 +14,11 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 prefix=${1:-/opt/qt-web}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 emscripten=$(dpkg-query -W -f='${Version}' emscripten)
-# OpenGL ES stays: Qt's backing store for the browser draws with it.
+# OpenGL ES stays: Qt's backing store for the browser draws with it. JPEG
+# (three builds of libjpeg), the graphics view and PDF are not used either,
+# and go to keep the first build short on two cores.
 features=(-no-feature-thread -no-dbus -no-feature-network -no-feature-sql -no-feature-xml -no-feature-printsupport
-          -no-feature-concurrent -no-feature-vulkan)
+          -no-feature-concurrent -no-feature-vulkan -no-feature-jpeg -no-feature-graphicsview -no-feature-pdf)
 shopt -s nullglob
 patches=$(cat /dev/null "$source_dir"/scripts/web-qt-patches/*.patch | sha256sum | cut -c1-16)
 # Bump the first field when the way Qt is built changes.

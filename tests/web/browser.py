@@ -8,6 +8,7 @@ import json
 import os
 import queue
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -77,7 +78,9 @@ class Browser:
                 '--window-size=%d,%d' % (width, height), 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A group of its own, so that its helpers end with it.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         active = os.path.join(self.profile, 'DevToolsActivePort')
         port = wait_for('Chromium\'s debugging port', lambda: self._read_port(active))
         pages = wait_for('Chromium\'s first page', lambda: self._pages(port))
@@ -237,12 +240,17 @@ class Browser:
             self.ws.close()
         except websocket.WebSocketException:
             pass
-        self.process.terminate()
+        group = os.getpgid(self.process.pid)
+        os.killpg(group, signal.SIGTERM)
         try:
             self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        try:
+            os.killpg(group, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         shutil.rmtree(self.profile, ignore_errors=True)
 
 

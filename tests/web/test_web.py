@@ -251,6 +251,10 @@ class DoubleDensity(WebCase):
                     and s.ray_drawn((a.x0, a.y0), a.outgoing_end(press)))
 
 
+class TripleDensity(DoubleDensity):
+    ratio = 3
+
+
 class SingleFile(WebCase):
     """The page that holds the whole program, opened from disk."""
 
@@ -271,6 +275,24 @@ class SingleFile(WebCase):
         press = (a.x0 - a.width // 4, a.y0 - a.height // 3)
         self.browser.press(*self.page_point(a, press))
         figure_area(self.browser, lambda s: s.ray_drawn(press, (a.x0, a.y0)))
+
+
+class WithoutWebAssembly(WebCase):
+    """A browser that cannot run the program says so, in German."""
+
+    def setUp(self):
+        self.server = Server(FOLDER)
+        self.browser = Browser(self.width, self.height)
+        self.browser.call('Page.addScriptToEvaluateOnNewDocument', source='delete window.WebAssembly')
+        self.browser.open(self.server.url)
+
+    def test_says_why_in_german(self):
+        text = wait_for('the message', lambda: (lambda t: t if 'WebAssembly' in t else None)(
+            self.browser.evaluate('document.getElementById("status").textContent')))
+        self.assertTrue(text.startswith('Dieser Browser kann das Programm nicht ausführen'), text)
+        self.assertTrue(self.browser.evaluate('getComputedStyle(document.getElementById("start")).display != "none"'
+                                              ' && getComputedStyle(document.getElementById("progress")).display'
+                                              ' == "none"'))
 
 
 class WithoutNetwork(WebCase):

@@ -2,7 +2,7 @@
 # The web build's tests: the folder web_folder makes, served on 127.0.0.1
 # and opened in headless Chromium (make test-web).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-foreach(case StartAndInput DoubleDensity WithoutNetwork SingleFile)
+foreach(case StartAndInput DoubleDensity TripleDensity WithoutNetwork SingleFile WithoutWebAssembly)
     add_test(NAME test_web_chromium_${case}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web.py ${CMAKE_BINARY_DIR}/web ${case} -v)
     set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600
