@@ -151,11 +151,11 @@ class Firefox:
         data = self.call('browsingContext.captureScreenshot', context=self.context)['data']
         return Image.open(io.BytesIO(base64.b64decode(data))).convert('RGB')
 
-    # A finger, in CSS pixels of the viewport.
+    # A finger, in CSS pixels of the viewport. The finger stays down
+    # between calls until lift (the session keeps the input state).
     def _touch(self, steps):
         self.call('input.performActions', context=self.context, actions=[
             {'type': 'pointer', 'id': 'finger', 'parameters': {'pointerType': 'touch'}, 'actions': steps}])
-        self.call('input.releaseActions', context=self.context)
 
     @staticmethod
     def _move(x, y):
@@ -164,10 +164,13 @@ class Firefox:
     def tap(self, x, y):
         self._touch([self._move(x, y), {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}])
 
-    def touch_drag(self, points):
-        steps = [self._move(*points[0]), {'type': 'pointerDown', 'button': 0}]
-        steps += [self._move(*p) for p in points[1:]]
-        self._touch(steps + [{'type': 'pointerUp', 'button': 0}])
+    def hold(self, points):
+        """Down at the first point and along the others, not lifted."""
+        self._touch([self._move(*points[0]), {'type': 'pointerDown', 'button': 0}]
+                    + [self._move(*p) for p in points[1:]])
+
+    def lift(self):
+        self._touch([{'type': 'pointerUp', 'button': 0}])
 
     def close(self):
         try:

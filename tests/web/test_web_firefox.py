@@ -69,12 +69,15 @@ class StartAndTouch(FirefoxCase):
         path = [(a.x0 + a.width // 4, a.y0 - a.height // 4), (a.x0 + a.width // 5, a.y0 - a.height // 3),
                 (a.x0 - a.width // 6, a.y0 - a.height // 3 - 20)]
         self.note_pointers()
-        self.browser.touch_drag([self.page_point(p) for p in path])
+        # The figure follows the finger while it is down, and stays where
+        # it lifts.
+        self.browser.hold([self.page_point(p) for p in path])
         end = path[-1]
         figure_area(self.browser, lambda s: s.ray_drawn(end, centre) and s.ray_drawn(centre, a.outgoing_end(end))
                     and s.ray_drawn(path[0], centre, black=False) and s.ray_drawn(path[1], centre, black=False))
+        self.browser.lift()
+        figure_area(self.browser, lambda s: s.ray_drawn(end, centre) and s.ray_drawn(centre, a.outgoing_end(end)))
         self.assert_one_finger()
-
 
 if __name__ == '__main__':
     FOLDER = sys.argv.pop(1)

@@ -74,10 +74,14 @@ class StartAndInput(WebKitCase):
 
         path = [(a.x0 + a.width // 4, a.y0 - a.height // 4), (a.x0 + a.width // 5, a.y0 - a.height // 3),
                 (a.x0 + a.width // 6, a.y0 - a.height // 3 - 20)]
-        self.browser.drag([self.page_point(p) for p in path])
+        # The figure follows the pointer while it is held, and stays where
+        # it is let go.
+        self.browser.hold([self.page_point(p) for p in path])
         end = path[-1]
         figure_area(self.browser, lambda s: s.ray_drawn(end, centre) and s.ray_drawn(centre, a.outgoing_end(end))
                     and s.ray_drawn(press, centre, black=False) and s.ray_drawn(path[0], centre, black=False))
+        self.browser.let_go()
+        figure_area(self.browser, lambda s: s.ray_drawn(end, centre) and s.ray_drawn(centre, a.outgoing_end(end)))
 
     def test_typed_angle_gives_the_outgoing_angle(self):
         a = self.area

@@ -166,12 +166,17 @@ class WebKit:
         actions.pointer_action.move_to_location(int(x), int(y)).click()
         actions.perform()
 
-    def drag(self, points):
+    def hold(self, points):
+        """Pressed at the first point and moved along the others, not let go."""
         actions = self._pointer()
         first, *rest = points
         actions.pointer_action.move_to_location(int(first[0]), int(first[1])).pointer_down()
         for x, y in rest:
             actions.pointer_action.move_to_location(int(x), int(y))
+        actions.perform()
+
+    def let_go(self):
+        actions = self._pointer()
         actions.pointer_action.pointer_up()
         actions.perform()
 
