@@ -8,3 +8,13 @@ foreach(case StartAndInput DoubleDensity TripleDensity WithoutNetwork SingleFile
     set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600
         ENVIRONMENT "LB_WEB_SINGLE_PAGE=${CMAKE_BINARY_DIR}/web-single/lichtbrechung.html")
 endforeach()
+
+# WebKitGTK (Safari's engine) under an Xvfb of its own: figure, mouse, keys, resize.
+add_test(NAME test_web_webkit_StartAndInput
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_webkit.py ${CMAKE_BINARY_DIR}/web StartAndInput -v)
+set_tests_properties(test_web_webkit_StartAndInput PROPERTIES LABELS web TIMEOUT 600)
+
+# Firefox, headless over WebDriver BiDi: figure and a finger's tap and drag.
+add_test(NAME test_web_firefox_StartAndTouch
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_firefox.py ${CMAKE_BINARY_DIR}/web StartAndTouch -v)
+set_tests_properties(test_web_firefox_StartAndTouch PROPERTIES LABELS web TIMEOUT 600)
