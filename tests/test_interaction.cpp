@@ -601,7 +601,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTest::qWait(30);
+        // Whatever the activation posted, handled before counting.
+        QCoreApplication::processEvents();
         QCOMPARE(boxes->boxes.size(), 2);
         // A valid text lets the focus go.
         QTest::keyClicks(n1, QStringLiteral("1,2"));

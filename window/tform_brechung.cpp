@@ -243,7 +243,7 @@ void TFormBrechung::BuildPanel()
 
 void TFormBrechung::BuildHiddenLabels()
 {
-    // Never shown, so never sized to their text: laying out 23 captions
+    // Never shown, so never sized to their text: laying out their captions
     // would only delay the first picture.
     auto hidden = [this](const char* name, const QString& caption, int left, int top) {
         auto* lab = new QLabel(caption, this);

@@ -281,8 +281,16 @@ class Desktop:
             subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
         else:
             self.app_env.update(WAYLAND_DISPLAY="lb-wayland", QT_QPA_PLATFORM="wayland")
-        # The desktop shell's panel is drawn once weston has started its client.
-        time.sleep(1.0)
+        # A maximised window leaves out the desktop shell's panel only once
+        # the shell's client has put it up: the panel's row darker than the
+        # background below it.
+        if shell == "desktop-shell.so":
+            check(wait_for(self.panel_shown), "weston's panel never showed")
+
+    def panel_shown(self):
+        picture = self.shot()
+        panel, below = picture.rgb(WIDTH // 2, int(5 * SCALE)), picture.rgb(WIDTH // 2, int(40 * SCALE))
+        return picture.ok and panel != below and (255, 255, 255) not in (panel, below)
 
     def diagnosis(self, app):
         """Where a program that never showed its window stands: the window
@@ -325,10 +333,9 @@ class Desktop:
 
     def press(self, x, y):
         self.align_pointer()
-        # A pointer arrives before it presses; a nested compositor takes the
-        # motion as its own event first.
+        # A pointer arrives before it presses: X keeps the motion ahead of
+        # the press, and a nested compositor hands both on in that order.
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
-        time.sleep(0.1)
         subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
         self.park_pointer()
 
@@ -429,17 +436,19 @@ def check_press(desktop, px, py, x0, y0):
     desktop.press(px, py)
     def start_drawn(p):
         return p.ok and all(p.black(px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+    def white_beyond(p):
+        return p.white(px - 3, py - 3) or p.white(px + 3, py - 3)
+    mx, my = (px + x0) // 2, (py + y0) // 2
+    def ray_between(p):
+        return any(p.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
     # A compositor draws the pointer into the screenshot: it has been
     # parked, and is gone from the figure once the frame after it shows.
-    wait_for(lambda: start_drawn(desktop.shot()))
-    time.sleep(0.2)
-    picture = desktop.shot()
+    # So the picture is the first with all three, or the last one taken.
+    wait_for(lambda: (lambda p: start_drawn(p) and white_beyond(p) and ray_between(p))(desktop.shot()))
+    picture = desktop.last
     check(start_drawn(picture), f"the ray's start is not the pressed pixel ({px}, {py})")
-    check(picture.white(px - 3, py - 3) or picture.white(px + 3, py - 3),
-          f"black beyond the pressed pixel ({px}, {py})")
-    mx, my = (px + x0) // 2, (py + y0) // 2
-    check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
-          f"no ray between the pressed pixel ({px}, {py}) and the centre")
+    check(white_beyond(picture), f"black beyond the pressed pixel ({px}, {py})")
+    check(ray_between(picture), f"no ray between the pressed pixel ({px}, {py}) and the centre")
 
 
 def fields(picture, panel_left, panel_top):

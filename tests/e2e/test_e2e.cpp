@@ -489,9 +489,10 @@ private slots:
         Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
         Xdo({QStringLiteral("type"), QStringLiteral("1,33")});
         Keys({QStringLiteral("Return")});
-        QTest::qWait(300);
-        QVERIFY(WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty());
+        // The keys that select the field come after Enter; a box opened by
+        // Enter would block the window and they would select nothing.
         QCOMPARE(FocusedFieldText(), QStringLiteral("1,33"));
+        QVERIFY(WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty());
 
         // A press computes with it; the focus stays in the index field.
         const TPoint press{400, 150};
