@@ -23,26 +23,29 @@ LAUNCHER = $(shell command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAU
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-# What building and running need: compiler, CMake, Qt 6 Widgets and its
-# Wayland platform, fontconfig's header (the program loads it while Qt
-# connects to the display); Open Sans for the captions, DejaVu for the Greek letters.
-RUN_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland \
-                fonts-open-sans fonts-dejavu-core
+# What building needs: compiler, CMake, Qt 6 Widgets, fontconfig's header
+# (the program loads it while Qt connects to the display).
+BUILD_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev
+# What running adds: Qt's Wayland platform; Open Sans for the captions,
+# DejaVu for the Greek letters.
+RUN_PACKAGES := $(BUILD_PACKAGES) qt6-wayland fonts-open-sans fonts-dejavu-core
 # The demonstration make run gives without a display: a virtual X server,
 # a window manager, pointer and key events, screenshots.
 DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
-# What the tests add: xclip to read the fields on a real X server; the German,
-# French and American locales the number tests switch to; a session bus,
+# What make check's tests add: Qt's private headers for a test that sets
+# the offscreen platform's screens anew while it runs; the German, French
+# and American locales the number tests switch to; Python for the layering
+# check; ccache to keep compiled objects between clones.
+CHECK_PACKAGES := $(RUN_PACKAGES) qt6-base-private-dev locales-all python3 ccache
+# What the other tests add: xclip to read the fields on a real X server; a session bus,
 # the AT-SPI registry and pyatspi to read the window as a screen reader
 # does, and orca, the screen reader itself; weston, XWayland, sway, xfwm4
 # and xfce4-panel, xrdb and wmctrl for the desktops the program is started
 # on (and changed under it); dpkg-dev, lintian, appstream,
 # desktop-file-utils and man-db to build and check the Debian package;
-# debootstrap for the Debian 13 root the suite runs in too; ccache to keep
-# compiled objects between clones; gdb to say where a program stands that
-# never showed its window; Qt's private headers for a test that sets the
-# offscreen platform's screens anew while it runs.
-TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) qt6-base-private-dev ccache gdb xclip locales-all \
+# debootstrap for the Debian 13 root the suite runs in too; gdb to say
+# where a program stands that never showed its window.
+TEST_PACKAGES := $(CHECK_PACKAGES) $(DEMO_PACKAGES) gdb xclip \
                  dbus at-spi2-core python3-pyatspi orca \
                  weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
                  dpkg-dev lintian appstream desktop-file-utils man-db \
@@ -58,7 +61,7 @@ QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows windows configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-build deps-run deps-check deps-test deps-windows windows-qt configure-windows test-windows windows configure configure-tests build build-tests run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
@@ -75,9 +78,18 @@ define install_missing
 	fi
 endef
 
-# Without a display make run needs the demonstration's packages as well.
+# Each list holds the one before it. A target that runs more than it
+# builds names its list before the build, so that list comes first and
+# the build's own finds nothing missing (one apt-get update). Without a
+# display make run needs the demonstration's packages as well.
+deps-build:
+	$(call install_missing,$(BUILD_PACKAGES))
+
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES) $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(DEMO_PACKAGES)))
+
+deps-check:
+	$(call install_missing,$(CHECK_PACKAGES))
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
@@ -98,7 +110,7 @@ windows-qt: deps-windows
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
   -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
-configure-windows: windows-qt build-tests
+configure-windows: windows-qt deps-test build-tests
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DLB_HOST_BUILD=$(CURDIR)/$(BUILD)
 
 # The program for Windows in the Windows build folder, as a portable zip
@@ -114,11 +126,12 @@ test-windows: configure-windows
 	ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 # The program's build leaves the tests and the benchmark out; the test
-# build adds them to the same folder.
-configure: deps-run
+# build adds them to the same folder. Either installs only what it builds
+# and make check runs; the targets that run more name what they need.
+configure: deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-configure-tests: deps-test
+configure-tests: deps-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(LAUNCHER)
 
 build: configure
@@ -129,14 +142,14 @@ build-tests: configure-tests
 
 # With a display the program starts; without one a demonstration runs on a
 # virtual display and leaves three screenshots.
-run: build
+run: deps-run build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD)/app/lichtbrechung; \
 	else \
 	  ./scripts/demo-headless.sh ./$(BUILD)/app/lichtbrechung demo-screenshots; \
 	fi
 
-install: configure
+install: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS)
 	$(SUDO) cmake --install $(BUILD)
 
@@ -158,7 +171,7 @@ package: configure
 test: deps-test deps-windows
 	@MAKE="$(MAKE)" ./scripts/test-tiers.sh $(BUILD)
 
-test-plain: build-tests
+test-plain: deps-test build-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 test-sanitized: deps-test
@@ -187,7 +200,7 @@ soak: deps-test
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -L soak
 
-bench: build-tests
+bench: deps-test build-tests
 	./$(BUILD)/bench/lichtbrechung_bench
 
 clean:
