@@ -61,7 +61,7 @@ QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-build deps-run deps-check deps-test deps-windows windows-qt configure-windows test-windows windows configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-build deps-run deps-check deps-test deps-windows windows-qt configure-windows test-windows windows configure configure-tests build build-tests build-sanitized run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench clean
 
 all: build
@@ -174,9 +174,12 @@ test: deps-test deps-windows
 test-plain: deps-test build-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
-test-sanitized: deps-test
+# The tests' build under ASan and UBSan, for test-sanitized and soak.
+build-sanitized: deps-test
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON $(LAUNCHER)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
+
+test-sanitized: build-sanitized
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 # A developer's inner loop: the normal build's model, drawing and window
@@ -195,9 +198,7 @@ test-debian-testing: deps-test
 	./scripts/debian-root.sh testing test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
 
 # The random session ten times longer (200,000 events), under the sanitizers.
-soak: deps-test
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON $(LAUNCHER)
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+soak: build-sanitized
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -L soak
 
 bench: deps-test build-tests

@@ -10,6 +10,7 @@
 #include "tedit.h"
 #include "tform_brechung.h"
 #include "tscrollbar.h"
+#include "x_session.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -14,16 +14,15 @@
 #include "number_text.h"
 #include "refraction.h"
 #include "surface.h"
+#include "x_session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 #ifndef LICHTBRECHUNG_BINARY
@@ -51,18 +50,6 @@ int ScreenDpi()
 int D(int design) { return qRound(design * ScreenDpi() / 192.0); }
 const int kHeading = D(100), kStatus = D(37), kPanel = D(600);
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
 bool IsWhite(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
 
@@ -89,16 +76,15 @@ class TestEndToEnd : public QObject {
     QRect client;  // the main window's client area on the screen
     QRect area;    // the drawing area on the screen
 
-    QByteArray Run(const QString& program, const QStringList& args, int timeoutMs = 10000)
+    QProcessEnvironment XEnvironment() const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        if (!p.waitForFinished(timeoutMs))
-            p.kill();
-        return p.readAllStandardOutput();
+        return env;
+    }
+    QByteArray Run(const QString& program, const QStringList& args, int timeoutMs = 10000)
+    {
+        return Output(program, args, XEnvironment(), timeoutMs);
     }
     void Xdo(const QStringList& args) { Run(QStringLiteral("xdotool"), args); }
     void Click(int x, int y, int button = 1)
@@ -153,9 +139,7 @@ class TestEndToEnd : public QObject {
             return CopiedFieldText();
         const QString marker = QStringLiteral("(nothing selected yet)");
         QProcess xclip;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        xclip.setProcessEnvironment(env);
+        xclip.setProcessEnvironment(XEnvironment());
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("primary")});
         xclip.write(marker.toUtf8());
         xclip.closeWriteChannel();
@@ -221,33 +205,6 @@ class TestEndToEnd : public QObject {
 
     QImage AreaPixels(const QImage& shot) { return shot.copy(area); }
 
-    // openbox names itself on the root window before it has finished
-    // starting, and loses the map request of a window mapped in between: the
-    // program's first window would never show. A probe window, mapped again
-    // while it is not framed, tells when windows are managed.
-    bool WindowManagerFrames(const QProcessEnvironment& env)
-    {
-        const QStringList probeState{QStringLiteral("-name"), QStringLiteral("lb-probe"), QStringLiteral("WM_STATE")};
-        QProcess probe;
-        probe.setProcessEnvironment(env);
-        probe.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("lb-probe"), QStringLiteral("Probe")});
-        if (!probe.waitForStarted())
-            return false;
-        const bool framed = WaitFor(
-            [&] {
-                if (Run(QStringLiteral("xprop"), probeState).contains("WM_STATE(WM_STATE)"))
-                    return true;
-                QTest::qWait(200);
-                Xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^lb-probe$"),
-                     QStringLiteral("windowmap")});
-                return false;
-            },
-            120000);
-        probe.kill();
-        probe.waitForFinished(3000);
-        return framed && WaitFor([&] { return Run(QStringLiteral("xprop"), probeState).isEmpty(); });
-    }
-
 private slots:
     void initTestCase()
     {
@@ -260,18 +217,12 @@ private slots:
         QVERIFY(xvfb.waitForStarted());
         QVERIFY(WaitFor([&] { return xvfb.canReadLine() || xvfb.waitForReadyRead(100); }));
         display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
+        const QProcessEnvironment env = XEnvironment();
         wm.setProcessEnvironment(env);
         wm.setProcessChannelMode(QProcess::MergedChannels);
         wm.start(QStringLiteral("openbox"), {});
         QVERIFY(wm.waitForStarted());
-        // The window manager announces itself on the root window.
-        QVERIFY2(WaitFor([&] {
-                     return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                         .contains("window id");
-                 },
-                         120000),
+        QVERIFY2(WindowManagerNamed(env),
                  qPrintable(QStringLiteral("openbox on %1 did not name itself (%2): %3")
                                 .arg(display, wm.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
                                      QString::fromLocal8Bit(wm.readAll()))));
@@ -289,8 +240,7 @@ private slots:
     void init()
     {
         app = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
+        QProcessEnvironment env = XEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         // Tests named german_ start the program as a German desktop does.
         if (QByteArray(QTest::currentTestFunction()).startsWith("german_")) {
