@@ -67,7 +67,9 @@ bool BlackNear(const QImage& img, int x, int y)
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
-    // The figure the model computes for what the program should show.
+    // The figure the model computes for what the program should show: this
+    // checks the built program's wiring on a real X server; the values
+    // themselves are checked against worked ones in test_interaction.
     FigureState fig;
 
     QProcess xvfb, wm;
