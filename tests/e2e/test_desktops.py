@@ -53,6 +53,7 @@ import sys
 import tempfile
 import time
 
+from control_design import panel_centre, panel_rect
 from openbox_session import PATIENCE, end, wait_for, wait_until_managing
 
 ENVIRONMENT, PROGRAM = sys.argv[1], sys.argv[2]
@@ -453,8 +454,9 @@ def check_press(desktop, px, py, x0, y0):
 
 def fields(picture, panel_left, panel_top):
     """The group box of the two angle fields, as shown."""
-    x, y = panel_left + scaled(40), panel_top + scaled(425)
-    return [picture.rgb(i, j) for j in range(y, y + scaled(260)) for i in range(x, x + scaled(529))]
+    left, top, width, height = panel_rect("GroupBox3")
+    x, y = panel_left + scaled(left), panel_top + scaled(top)
+    return [picture.rgb(i, j) for j in range(y, y + scaled(height)) for i in range(x, x + scaled(width))]
 
 
 def settled_changed_picture(desktop, before):
@@ -532,7 +534,8 @@ def check_clear_button(desktop, area, press):
     hx, hy = (x0 + press[0]) // 2, (y0 + press[1]) // 2
     near = [(hx + dx, hy + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
     check(any(desktop.shot().black(*p) for p in near), f"no ray at ({hx}, {hy}) to clear")
-    desktop.press(right + 1 + scaled(304), top + scaled(935))
+    clear_x, clear_y = panel_centre("btn_loeschen")
+    desktop.press(right + 1 + scaled(clear_x), top + scaled(clear_y))
     check(wait_for(lambda: not any(desktop.shot().black(*p) for p in near)),
           "a click on \"Lichtstrahl löschen\" left the ray")
 

@@ -9,6 +9,7 @@
 // built beside the test: the Windows build under Wine. Qt on Windows has no
 // primary selection, so the fields are copied there, and the command in
 // LB_E2E_CLIPBOARD reads (or with --set TEXT writes) Windows' clipboard.
+#include "control_design.h"
 #include "figure_state.h"
 #include "frames.h"
 #include "number_text.h"
@@ -128,10 +129,12 @@ class TestEndToEnd : public QObject {
         };
         return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
     }
-    // A point of the control panel, in design pixels from its top-left corner.
-    QPoint Panel(int designX, int designY) const
+    // The centre of a control of the panel on the screen, from the design
+    // the window is built from.
+    QPoint Panel(const char* control) const
     {
-        return QPoint(client.x() + client.width() - kPanel + D(designX), client.y() + kHeading + D(designY));
+        const DesignPoint p = PanelCentreOf(control);
+        return QPoint(client.x() + client.width() - kPanel + D(p.x), client.y() + kHeading + D(p.y));
     }
     // Reads a field's text: the keyboard selects it, X's primary selection
     // holds it. A marker put there first tells when the field has taken over.
@@ -356,7 +359,7 @@ private slots:
         const QImage start = AreaPixels(Screenshot());
 
         // Typed: 30 degrees, confirmed with Enter.
-        const QPoint epsilon = Panel(40 + 166 + 145, 425 + 76 + 30);
+        const QPoint epsilon = Panel("ed_epsilon");
         Click(epsilon.x(), epsilon.y());
         Xdo({QStringLiteral("type"), QStringLiteral("30")});
         Keys({QStringLiteral("Return")});
@@ -381,7 +384,7 @@ private slots:
         }));
 
         // "Lichtstrahl löschen": exactly the start pixels again.
-        const QPoint clear = Panel(48 + 256, 891 + 44);
+        const QPoint clear = Panel("btn_loeschen");
         Click(clear.x(), clear.y());
         QVERIFY(WaitFor([&] { return AreaPixels(Screenshot()) == start; }));
 
@@ -410,7 +413,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
+        const QPoint n1 = Panel("ed_n_oben");
         Click(n1.x(), n1.y());
         Keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
               QStringLiteral("BackSpace")});
@@ -436,7 +439,7 @@ private slots:
     void german_desktop_shows_the_same_numbers()
     {
         // n1 := 1,33, confirmed with Enter: no message, and the field keeps it.
-        const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
+        const QPoint n1 = Panel("ed_n_oben");
         Click(n1.x(), n1.y());
         Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
         Xdo({QStringLiteral("type"), QStringLiteral("1,33")});
@@ -465,7 +468,7 @@ private slots:
 
     void end_button_exits_with_status_0()
     {
-        const QPoint end = Panel(32 + 272, 12 + 43);
+        const QPoint end = Panel("btn_ende");
         Click(end.x(), end.y());
         QVERIFY(app->waitForFinished(5000));
         QCOMPARE(app->exitStatus(), QProcess::NormalExit);
