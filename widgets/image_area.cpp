@@ -305,15 +305,15 @@ void ImageArea::PaintScaled(QPainter& painter, const QRegion& dirty)
 
 void ImageArea::mousePressEvent(QMouseEvent* event)
 {
-    emit pressed(event);
+    emit pressed(event->button(), event->modifiers(), DevicePixel(ExactPosition(*event)));
 }
 
 void ImageArea::mouseMoveEvent(QMouseEvent* event)
 {
-    emit moved(event);
+    emit moved(event->buttons(), event->modifiers(), DevicePixel(ExactPosition(*event)));
 }
 
-void ImageArea::mouseReleaseEvent(QMouseEvent* event)
+void ImageArea::mouseReleaseEvent(QMouseEvent*)
 {
-    emit released(event);
+    emit released();
 }

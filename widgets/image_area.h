@@ -39,9 +39,6 @@ public:
     // The area's size and a pointer position in device pixels.
     QSize DeviceSize() const;
     QPoint DevicePixel(const QPointF& position) const;
-    // A mouse event's position in this area to the fraction the window
-    // system gave it.
-    QPointF ExactPosition(const QMouseEvent& event) const;
 
     // Gathers the strokes made while it lives into one repaint request,
     // asked for when it ends, instead of a request queued for later; or,
@@ -67,9 +64,10 @@ public:
     static void SetDirectCopy(bool enabled);
 
 signals:
-    void pressed(QMouseEvent* event);
-    void moved(QMouseEvent* event);
-    void released(QMouseEvent* event);
+    // The pointer's events with the device pixel under the pointer.
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pixel);
+    void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pixel);
+    void released();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +76,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A mouse event's position in this area to the fraction the window
+    // system gave it.
+    QPointF ExactPosition(const QMouseEvent& event) const;
     bool CopyIntoTarget(QPainter& painter, const QRegion& dirty);
     void PaintScaled(QPainter& painter, const QRegion& dirty);
     void PaintRegion(QPainter& painter, const QRegion& region);

@@ -407,14 +407,12 @@ void TFormBrechung::BindHandlers()
     m_frame = new FramePacer(this, [this] { ShowFrame(); });
     // A press is on the screen at once; a drag's moves at most once per
     // frame, and its release shows the last of them at once.
-    connect(Image1, &ImageArea::pressed, this, [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
-        RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
+    connect(Image1, &ImageArea::pressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint p) {
+        RunHandler([&] { Image1MouseDown(button, mods, p.x(), p.y()); });
         m_frame->ShowNow();
     });
-    connect(Image1, &ImageArea::moved, this, [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
-        RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+    connect(Image1, &ImageArea::moved, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint p) {
+        RunHandler([&] { Image1MouseMove(buttons, mods, p.x(), p.y()); });
     });
     connect(Image1, &ImageArea::released, this, [this] { m_frame->ShowNow(); });
 
