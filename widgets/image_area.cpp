@@ -85,19 +85,13 @@ ImageArea::Batch::~Batch()
 {
     if (--m_area.m_batchDepth > 0 || !m_area.m_changedInBatch)
         return;
-    if (m_when == Held) {
+    if (m_when == Held)
         m_area.m_changedInBatch = false;
-        m_area.m_changesHeld = true;
-    } else {
+    else
         m_area.RepaintChanged();
-    }
 }
 
-void ImageArea::ShowHeldChanges()
-{
-    if (m_changesHeld)
-        RepaintChanged();
-}
+void ImageArea::ShowHeldChanges() { RepaintChanged(); }
 
 void ImageArea::CanvasChanged()
 {
@@ -137,7 +131,6 @@ void ImageArea::RepaintChanged()
 {
     m_repaintPending = false;
     m_changedInBatch = false;
-    m_changesHeld = false;
     if (!m_canvas)
         return;
     // The new spans, gathered per band of rows; a stroke's consecutive rows

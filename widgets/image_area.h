@@ -42,7 +42,8 @@ public:
 
     // Gathers the strokes made while it lives into one repaint request,
     // asked for when it ends, instead of a request queued for later; or,
-    // when held, kept until ShowHeldChanges() (the next frame).
+    // when held, left in the canvas until ShowHeldChanges() (the next frame,
+    // which the window's frame pacer says is due).
     class Batch {
     public:
         enum Timing { Now, Held };
@@ -55,7 +56,7 @@ public:
         ImageArea& m_area;
         Timing m_when;
     };
-    // Asks for the repaint of held strokes.
+    // Asks for the repaint of the strokes not yet shown, held ones included.
     void ShowHeldChanges();
 
     // Whether the last repaint copied the picture's rows straight into the
@@ -91,7 +92,6 @@ private:
     bool m_copiedIntoTarget = false;
     int m_batchDepth = 0;
     bool m_changedInBatch = false;
-    bool m_changesHeld = false;
     // Qt gets the changes as bands of rows (a drag's few dozen rectangles
     // instead of a thousand spans, each of which the window system would
     // get as a request of its own). Per band: the rows that changed in it
