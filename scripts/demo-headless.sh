@@ -74,7 +74,7 @@ press_at_angle() {
 # width, height), its parents' places added up.
 design=$(dirname "$(realpath "$0")")/../window/control_design.h
 design_centre() {
-    sed -n 's/^ *{"\([A-Za-z0-9_]*\)", "\([A-Za-z0-9_]*\)", \(-*[0-9]*\), \(-*[0-9]*\), \([0-9]*\), \([0-9]*\), ".*/\1 \2 \3 \4 \5 \6/p' \
+    sed -n 's/^ *{"\([A-Za-z0-9_]*\)", "\([A-Za-z0-9_]*\)", \(-*[0-9]*\), \(-*[0-9]*\), \([0-9]*\), \([0-9]*\), u".*/\1 \2 \3 \4 \5 \6/p' \
         "$design" | awk -v want="$1" '
         { parent[$1] = $2; left[$1] = $3; top[$1] = $4; w[$1] = $5; h[$1] = $6 }
         END {

@@ -157,7 +157,7 @@ void TFormBrechung::BuildPanel()
     };
     auto font = [](int height, int style = Plain) { return DesignFont{height, style}; };
     // Name, place and caption come from the design table.
-    auto caption = [](const char* name) { return QString::fromUtf8(DesignOf(name).caption); };
+    auto caption = [](const char* name) { return QString::fromUtf16(DesignOf(name).caption); };
     auto place = [this](QWidget* w, const char* name, DesignFont f = {}, bool sizeToText = false) {
         const ControlDesign& d = DesignOf(name);
         Q_ASSERT(w->parentWidget() && w->parentWidget()->objectName() == QLatin1String(d.parent));
@@ -249,7 +249,7 @@ void TFormBrechung::BuildHiddenLabels()
     // would only delay the first picture.
     auto hidden = [this](const char* name) {
         const ControlDesign& d = DesignOf(name);
-        auto* lab = new QLabel(QString::fromUtf8(d.caption), this);
+        auto* lab = new QLabel(QString::fromUtf16(d.caption), this);
         lab->setObjectName(QString::fromLatin1(name));
         m_design.push_back({lab, QRect(d.left, d.top, 0, 0), DesignedControl::Position});
         lab->setVisible(false);

@@ -5,7 +5,7 @@ import pathlib
 import re
 
 HEADER = pathlib.Path(__file__).resolve().parents[2] / "window" / "control_design.h"
-ROW = re.compile(r'^\s*\{"(\w+)", "(\w+)", (-?\d+), (-?\d+), (\d+), (\d+), "')
+ROW = re.compile(r'^\s*\{"(\w+)", "(\w+)", (-?\d+), (-?\d+), (\d+), (\d+), u"')
 
 DESIGN = {m[1]: (m[2], int(m[3]), int(m[4]), int(m[5]), int(m[6]))
           for m in map(ROW.match, HEADER.read_text(encoding="utf-8").splitlines()) if m}
