@@ -334,9 +334,12 @@ class Desktop:
 
     def press(self, x, y):
         self.align_pointer()
-        # A pointer arrives before it presses: X keeps the motion ahead of
-        # the press, and a nested compositor hands both on in that order.
+        # A pointer arrives before it presses; a nested compositor takes the
+        # motion as its own event first. Nothing tells from outside when it
+        # has, so this waits a time (without it, one press under openbox on
+        # a heavily loaded machine came out as a drag to the parked pointer).
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
+        time.sleep(0.1)
         subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
         self.park_pointer()
 
