@@ -24,26 +24,29 @@ LAUNCHER = $(shell command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAU
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-# What building and running need: compiler, CMake, Qt 6 Widgets and its
-# Wayland platform, fontconfig's header (the program loads it while Qt
-# connects to the display); Open Sans for the captions, DejaVu for the Greek letters.
-RUN_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev qt6-wayland \
-                fonts-open-sans fonts-dejavu-core
+# What building needs: compiler, CMake, Qt 6 Widgets, fontconfig's header
+# (the program loads it while Qt connects to the display).
+BUILD_PACKAGES := cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev
+# What running adds: Qt's Wayland platform; Open Sans for the captions,
+# DejaVu for the Greek letters.
+RUN_PACKAGES := $(BUILD_PACKAGES) qt6-wayland fonts-open-sans fonts-dejavu-core
 # The demonstration make run gives without a display: a virtual X server,
 # a window manager, pointer and key events, screenshots.
 DEMO_PACKAGES := xvfb xauth xdotool imagemagick openbox x11-utils
-# What the tests add: xclip to read the fields on a real X server; the German,
-# French and American locales the number tests switch to; a session bus,
+# What make check's tests add: Qt's private headers for a test that sets
+# the offscreen platform's screens anew while it runs; the German, French
+# and American locales the number tests switch to; Python for the layering
+# check; ccache to keep compiled objects between clones.
+CHECK_PACKAGES := $(RUN_PACKAGES) qt6-base-private-dev locales-all python3 ccache
+# What the other tests add: xclip to read the fields on a real X server; a session bus,
 # the AT-SPI registry and pyatspi to read the window as a screen reader
 # does, and orca, the screen reader itself; weston, XWayland, sway, xfwm4
 # and xfce4-panel, xrdb and wmctrl for the desktops the program is started
 # on (and changed under it); dpkg-dev, lintian, appstream,
 # desktop-file-utils and man-db to build and check the Debian package;
-# debootstrap for the Debian 13 root the suite runs in too; ccache to keep
-# compiled objects between clones; gdb to say where a program stands that
-# never showed its window; Qt's private headers for a test that sets the
-# offscreen platform's screens anew while it runs.
-TEST_PACKAGES := $(RUN_PACKAGES) $(DEMO_PACKAGES) qt6-base-private-dev ccache gdb xclip locales-all \
+# debootstrap for the Debian 13 root the suite runs in too; gdb to say
+# where a program stands that never showed its window.
+TEST_PACKAGES := $(CHECK_PACKAGES) $(DEMO_PACKAGES) gdb xclip \
                  dbus at-spi2-core python3-pyatspi orca \
                  weston xwayland x11-xserver-utils sway wmctrl xfwm4 xfce4-panel \
                  dpkg-dev lintian appstream desktop-file-utils man-db \
@@ -76,8 +79,9 @@ WEB_ROOT = LICHTBRECHUNG_QT_WEB=$(QT_WEB) ./scripts/debian-root.sh 13
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps deps-run deps-test deps-windows windows-qt configure-windows test-windows windows \
-        web-qt web test-web deps-web web-qt-in-root configure-web-in-root web-in-root test-web-in-root configure configure-tests build build-tests run install uninstall package \
+.PHONY: all deps deps-build deps-run deps-check deps-test deps-windows windows-qt configure-windows test-windows windows \
+        web-qt web test-web deps-web web-qt-in-root configure-web-in-root web-in-root test-web-in-root \
+        configure configure-tests build build-tests build-sanitized run install uninstall package \
         test test-plain test-sanitized test-debian13 test-debian-testing check soak bench bench-web bench-web-in-root clean
 
 all: build
@@ -94,9 +98,18 @@ define install_missing
 	fi
 endef
 
-# Without a display make run needs the demonstration's packages as well.
+# Each list holds the one before it. A target that runs more than it
+# builds names its list before the build, so that list comes first and
+# the build's own finds nothing missing (one apt-get update). Without a
+# display make run needs the demonstration's packages as well.
+deps-build:
+	$(call install_missing,$(BUILD_PACKAGES))
+
 deps-run:
 	$(call install_missing,$(RUN_PACKAGES) $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(DEMO_PACKAGES)))
+
+deps-check:
+	$(call install_missing,$(CHECK_PACKAGES))
 
 deps-test:
 	$(call install_missing,$(TEST_PACKAGES))
@@ -117,7 +130,7 @@ windows-qt: deps-windows
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER) \
   -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake
-configure-windows: windows-qt build-tests
+configure-windows: windows-qt deps-test build-tests
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DLB_HOST_BUILD=$(CURDIR)/$(BUILD)
 
 # The program for Windows in the Windows build folder, as a portable zip
@@ -178,11 +191,12 @@ test-web-in-root: deps-web
 	ctest --test-dir $(WEB_ROOT_BUILD) --output-on-failure -L web $(CTEST_ARGS)
 
 # The program's build leaves the tests and the benchmark out; the test
-# build adds them to the same folder.
-configure: deps-run
+# build adds them to the same folder. Either installs only what it builds
+# and make check runs; the targets that run more name what they need.
+configure: deps-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-configure-tests: deps-test
+configure-tests: deps-check
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON $(LAUNCHER)
 
 build: configure
@@ -193,14 +207,14 @@ build-tests: configure-tests
 
 # With a display the program starts; without one a demonstration runs on a
 # virtual display and leaves three screenshots.
-run: build
+run: deps-run build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD)/app/lichtbrechung; \
 	else \
 	  ./scripts/demo-headless.sh ./$(BUILD)/app/lichtbrechung demo-screenshots; \
 	fi
 
-install: configure
+install: deps-run configure
 	cmake --build $(BUILD) -j $(JOBS)
 	$(SUDO) cmake --install $(BUILD)
 
@@ -222,12 +236,15 @@ package: configure
 test: deps-test deps-windows
 	@MAKE="$(MAKE)" ./scripts/test-tiers.sh $(BUILD)
 
-test-plain: build-tests
+test-plain: deps-test build-tests
 	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
-test-sanitized: deps-test
+# The tests' build under ASan and UBSan, for test-sanitized and soak.
+build-sanitized: deps-test
 	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON $(LAUNCHER)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
+
+test-sanitized: build-sanitized
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(TEST_JOBS) -LE '$(SKIP_LABELS)' $(CTEST_ARGS)
 
 # A developer's inner loop: the normal build's model, drawing and window
@@ -246,12 +263,10 @@ test-debian-testing: deps-test
 	./scripts/debian-root.sh testing test-plain "SKIP_LABELS=soak|busy" "CTEST_ARGS=$(CTEST_ARGS)"
 
 # The random session ten times longer (200,000 events), under the sanitizers.
-soak: deps-test
-	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DLICHTBRECHUNG_SANITIZE=ON $(LAUNCHER)
-	cmake --build $(SAN_BUILD) -j $(JOBS)
+soak: build-sanitized
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -L soak
 
-bench: build-tests
+bench: deps-test build-tests
 	./$(BUILD)/bench/lichtbrechung_bench
 	$(MAKE) bench-web
 

@@ -5,6 +5,7 @@
 #include "drag_targets.h"
 #include "image_area.h"
 #include "servers.h"
+#include "x_session.h"
 
 #include <QApplication>
 #include <QEventLoop>

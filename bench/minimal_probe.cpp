@@ -4,26 +4,17 @@
 // program's start probe ("mark <step> <steady clock in ns>" for main entered,
 // platform connected, window built, window mapped; "first-paint" once the
 // line edit has been painted).
+#include "start_marks.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <chrono>
-#include <cstdio>
-
 namespace {
-
-void Mark(const char* step)
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("mark %s %lld\n", step, static_cast<long long>(std::chrono::nanoseconds(now).count()));
-    std::fflush(stdout);
-}
 
 class Probe : public QObject {
 public:
@@ -38,10 +29,7 @@ protected:
         if (m_type == QEvent::Expose) {
             Mark("mapped");
         } else {
-            QTimer::singleShot(0, [] {
-                std::puts("first-paint");
-                std::fflush(stdout);
-            });
+            MarkFirstPaintDone();
         }
         return false;
     }

@@ -1,60 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "servers.h"
+#include "x_session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-namespace {
-
-QByteArray Output(const QString& program, const QStringList& args, const QProcessEnvironment& env)
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished();
-    return p.readAllStandardOutput();
-}
-
-// openbox names itself before it has finished starting and loses the map
-// request of a window mapped in between; a probe window, mapped again while
-// it is not framed, tells when windows are managed.
-bool WindowManagerFrames(const QProcessEnvironment& x)
-{
-    const QStringList probeState{QStringLiteral("-name"), QStringLiteral("lb-probe"), QStringLiteral("WM_STATE")};
-    QProcess probe;
-    probe.setProcessEnvironment(x);
-    probe.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("lb-probe"), QStringLiteral("Probe")});
-    if (!probe.waitForStarted())
-        return false;
-    const bool framed = WaitFor([&] {
-        if (Output(QStringLiteral("xprop"), probeState, x).contains("WM_STATE(WM_STATE)"))
-            return true;
-        QThread::msleep(200);
-        Output(QStringLiteral("xdotool"),
-               {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^lb-probe$"), QStringLiteral("windowmap")}, x);
-        return false;
-    });
-    probe.kill();
-    probe.waitForFinished();
-    return framed && WaitFor([&] { return Output(QStringLiteral("xprop"), probeState, x).isEmpty(); });
-}
-
-}  // namespace
 
 Servers::Servers(StartDesktop desktop)
 {
@@ -76,10 +27,7 @@ Servers::Servers(StartDesktop desktop)
     m_app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (desktop == StartDesktop::Openbox) {
         Spawn(QStringLiteral("openbox"), {}, x);
-        m_ready = WaitFor([&] {
-            return Output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, x)
-                .contains("window id");
-        }) && WindowManagerFrames(x);
+        m_ready = WindowManagerNamed(x) && WindowManagerFrames(x);
     } else if (desktop == StartDesktop::Weston) {
         x.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         Spawn(QStringLiteral("weston"),

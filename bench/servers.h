@@ -5,7 +5,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +36,3 @@ private:
     qint64 m_xServerPid = 0;
     bool m_ready = false;
 };
-
-// Polls `condition` until it holds or the time is up.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);

@@ -8,22 +8,12 @@
 #include "tform_brechung.h"
 #include "application.h"
 #include "image_area.h"
+#include "start_marks.h"
 
 #include <QEvent>
-#include <QTimer>
 #include <QWindow>
 
-#include <chrono>
-#include <cstdio>
-
 namespace {
-
-void Mark(const char* step)
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("mark %s %lld\n", step, static_cast<long long>(std::chrono::nanoseconds(now).count()));
-    std::fflush(stdout);
-}
 
 // The first expose of the window: mapped, at the size the window system gave.
 class ExposeProbe : public QObject {
@@ -47,11 +37,7 @@ protected:
     {
         if (event->type() == QEvent::Paint && m_form->IsShown()) {
             watched->removeEventFilter(this);
-            // Reported once this paint has reached the window system.
-            QTimer::singleShot(0, [] {
-                std::puts("first-paint");
-                std::fflush(stdout);
-            });
+            MarkFirstPaintDone();
         }
         return false;
     }

@@ -47,7 +47,7 @@ struct FigureState {
     bool L_in_n1 = false;         // light starts in the upper medium
     bool Licht_sichtbar = false;  // a pair of rays is on the canvas
 
-    std::int32_t ZFB = 0;  // drawing area as measured when first shown
+    std::int32_t ZFB = 0;  // drawing area as last measured (at the first show and every resize)
     std::int32_t ZFH = 0;
     std::int32_t Xmax = 0;  // screen work area
     std::int32_t Ymax = 0;

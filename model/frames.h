@@ -52,5 +52,6 @@ void N2B(const FigureState& fig, const WPt& ein_N, TPoint& ein_B);
 void W2B(const FigureState& fig, const WPt& W, TPoint& B);
 
 // Fixes the extents and the pixel of the point of incidence from the size of
-// the drawing area; done once, when the window is first shown.
+// the drawing area; done when the window is first shown and again whenever
+// the area's size in device pixels changes.
 void DeriveExtents(FigureState& fig, std::int32_t widthPx, std::int32_t heightPx);

@@ -33,8 +33,8 @@ private:
     QPointer<QWidget> m_mainWindow;
 };
 
-// Makes the application object the way the program starts: fontconfig
-// loads on a second thread meanwhile (see font_config_load.h).
+// Makes the application object the way the program starts: the fonts load
+// on a second thread meanwhile (see FontPreload in platform.h).
 std::unique_ptr<Application> StartApplication(int& argc, char** argv);
 
 // The caption of the program's message boxes.

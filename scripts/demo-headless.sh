@@ -69,12 +69,31 @@ press_at_angle() {
     xdotool mousemove "$px" "$py" click 1
     wait_for "the ray from ($px, $py) being drawn" black_at "$px" "$py"
 }
-# Controls of the panel, in design pixels (twice the pixels at 96 dpi).
-click_panel() { xdotool mousemove $((panel_x + $1 / 2)) $((panel_y + $2 / 2)) click 1; }
+# A control's centre in design pixels from the panel's corner, from the
+# table the window is built from (one row a line: name, parent, left, top,
+# width, height), its parents' places added up.
+design=$(dirname "$(realpath "$0")")/../window/control_design.h
+design_centre() {
+    sed -n 's/^ *{"\([A-Za-z0-9_]*\)", "\([A-Za-z0-9_]*\)", \(-*[0-9]*\), \(-*[0-9]*\), \([0-9]*\), \([0-9]*\), u".*/\1 \2 \3 \4 \5 \6/p' \
+        "$design" | awk -v want="$1" '
+        { parent[$1] = $2; left[$1] = $3; top[$1] = $4; w[$1] = $5; h[$1] = $6 }
+        END {
+            if (!(want in parent)) exit 1
+            x = left[want] + int(w[want] / 2); y = top[want] + int(h[want] / 2)
+            for (p = parent[want]; p != "Panel2"; p = parent[p]) { x += left[p]; y += top[p] }
+            print x, y
+        }'
+}
+# Controls of the panel by name (design pixels are twice the pixels at 96 dpi).
+click_panel() {
+    local x y
+    read -r x y < <(design_centre "$1")
+    xdotool mousemove $((panel_x + x / 2)) $((panel_y + y / 2)) click 1
+}
 set_field() {
-    click_panel "$1" "$2"
+    click_panel "$1"
     xdotool key --delay 20 End BackSpace BackSpace BackSpace BackSpace BackSpace
-    xdotool type --delay 20 "$3"
+    xdotool type --delay 20 "$2"
     xdotool key Return
 }
 shot() { import -window root "$out/$1"; echo "$out/$1"; }
@@ -85,15 +104,15 @@ shot 1-brechung.png
 
 # 2. Total reflection: the light comes from the denser medium (n1 = 1,5,
 #    n2 = 1,0) at 60 degrees, beyond the critical angle of 41,8 degrees.
-set_field 359 234 "1,5"
-set_field 359 320 "1,0"
+set_field ed_n_oben "1,5"
+set_field ed_n_unten "1,0"
 press_at_angle -60 $((ah * 2 / 5))
 shot 2-totalreflexion.png
 
 # 3. A tilted boundary, the light from below at 40 degrees to the turned
 #    normal. From the clear button the Tab key reaches the tilt
 #    scroll bar; thirty steps of the arrow key make 30 degrees.
-click_panel 304 935
+click_panel btn_loeschen
 xdotool key --delay 20 Tab Tab Tab Tab
 for _ in $(seq 30); do xdotool key Right; done
 press_at_angle 110 $((ah * 2 / 5))

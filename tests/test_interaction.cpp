@@ -8,6 +8,7 @@
 #include "tscrollbar.h"
 #include "frames.h"
 #include "number_text.h"
+#include "stroke_reference.h"
 #include "tedit.h"
 #include "test_support.h"
 #include "window_driver.h"
@@ -24,6 +25,32 @@ const QString kEmpty = QStringLiteral("Eingabefehler: Sie müssen einen Wert ein
 const QString kEpsilon = QStringLiteral("Eingabefehler: Epsilon muss zwischen 0° und 90° liegen");
 const QString kN1 = QStringLiteral("Eingabefehler: n1 muss zwischen 1 und 2,4 liegen");
 const QString kN2 = QStringLiteral("Eingabefehler: n2 muss zwischen 1 und 2,4 liegen");
+
+// The point of incidence of the 1360 x 906 area, and how far from it the
+// angle markers and the normal's crossing reach (the markers' radius is
+// 0.2 display units, 90.6 pixels), with room for the pen.
+const QPoint kCentre(680, 453);
+constexpr int kMarkerReach = 110;
+
+// The box in which the ray from `end` to the centre runs alone: from `end`
+// to where the markers begin, clipped to the canvas.
+QRect RayAloneBox(QPoint end, const QSize& canvas)
+{
+    const QPointF towards = QPointF(end - kCentre);
+    const double length = std::hypot(towards.x(), towards.y());
+    const QPoint near = kCentre + (towards * (kMarkerReach / length)).toPoint();
+    return QRect(end, near).normalized().adjusted(-3, -3, 3, 3).intersected(QRect(QPoint(0, 0), canvas));
+}
+
+// The canvas in `box` against the contract's 3-pixel stroke from `from` to
+// `to` (which may lie beyond the canvas).
+void CompareRayWithReference(const QImage& canvas, QRect box, QPoint from, QPoint to)
+{
+    using stroke_reference::Real;
+    stroke_reference::CompareWithReference(canvas.copy(box), [&](Real x, Real y) {
+        return stroke_reference::SegmentMargin(x + box.left(), y + box.top(), from.x(), from.y(), to.x(), to.y(), 1.5L);
+    });
+}
 
 }  // namespace
 
@@ -111,6 +138,46 @@ private slots:
         QCOMPARE(Field("ed_epsilon_")->text(), QString::fromStdString(FormatGeneral(form->fig.eps_aus_deg)));
         QVERIFY(!Field("ed_epsilon")->text().isEmpty());
         QCOMPARE(Focus(), static_cast<QWidget*>(Field("ed_epsilon_")));
+    }
+
+    // Worked by hand from the law of refraction: presses whose offsets from
+    // the centre make 3-4-5 triangles (one display unit is 453 pixels), so
+    // the sines of incidence are 0,6 and 0,8; the outgoing ray ends 2 units
+    // from the centre, which may lie beyond the canvas.
+    void press_shows_the_worked_angles_and_rays_data()
+    {
+        QTest::addColumn<QString>("n1");
+        QTest::addColumn<QString>("n2");
+        QTest::addColumn<QPoint>("pressed");
+        QTest::addColumn<QString>("incidence");
+        QTest::addColumn<QString>("outgoing");
+        QTest::addColumn<QPoint>("end");
+        // asin(0,6) = 36,869897645844; asin(0,4) = 23,5781784782018;
+        // asin(0,9) = 64,1580672368329; asin(0,8) = 53,130102354156 degrees.
+        QTest::newRow("into the denser medium, sine 0,6 to 0,4")
+            << "1,0" << "1,5" << QPoint(380, 53) << "36,869897645844" << "23,5781784782018" << QPoint(1042, 1283);
+        QTest::newRow("out of the denser medium, sine 0,6 to 0,9")
+            << "1,5" << "1,0" << QPoint(380, 53) << "36,869897645844" << "64,1580672368329" << QPoint(1495, 848);
+        QTest::newRow("from below beyond the critical angle, reflected")
+            << "1,0" << "1,5" << QPoint(280, 753) << "53,130102354156" << "53,130102354156" << QPoint(1405, 997);
+    }
+    void press_shows_the_worked_angles_and_rays()
+    {
+        QFETCH(QString, n1);
+        QFETCH(QString, n2);
+        QFETCH(QPoint, pressed);
+        QFETCH(QString, incidence);
+        QFETCH(QString, outgoing);
+        QFETCH(QPoint, end);
+        TypeAndEnter(Field("ed_n_oben"), n1);
+        TypeAndEnter(Field("ed_n_unten"), n2);
+        QVERIFY(boxes->boxes.isEmpty());
+        Press(pressed.x(), pressed.y());
+        QCOMPARE(Field("ed_epsilon")->text(), incidence);
+        QCOMPARE(Field("ed_epsilon_")->text(), outgoing);
+        QCOMPARE(form->fig.aus_B, (TPoint{end.x(), end.y()}));
+        CompareRayWithReference(Shown(), RayAloneBox(pressed, Shown().size()), pressed, kCentre);
+        CompareRayWithReference(Shown(), RayAloneBox(end, Shown().size()), kCentre, end);
     }
 
     // A press (or a drag) the window system delivers before the window's
@@ -395,6 +462,20 @@ private slots:
         QCOMPARE(Field("ed_epsilon_")->text(), QStringLiteral("19,4712206344907"));
     }
 
+    // Typed 45 degrees from n 1,0 into n 1,5, worked by hand: the ray starts
+    // 1 unit up and left at 45 degrees, (680 - 320,32, 453 - 320,32), and
+    // leaves at asin(sin 45 / 1,5) for 2 units, to (680 + 427,09, 453 + 799,02).
+    void typed_angle_draws_the_worked_rays()
+    {
+        TypeAndEnter(Field("ed_epsilon"), QStringLiteral("45"));
+        QCOMPARE(Field("ed_epsilon_")->text(), QStringLiteral("28,1255057020557"));
+        const QPoint start(360, 133), end(1107, 1252);
+        QCOMPARE(form->fig.ein_B, (TPoint{start.x(), start.y()}));
+        QCOMPARE(form->fig.aus_B, (TPoint{end.x(), end.y()}));
+        CompareRayWithReference(Shown(), RayAloneBox(start, Shown().size()), start, kCentre);
+        CompareRayWithReference(Shown(), RayAloneBox(end, Shown().size()), kCentre, end);
+    }
+
     // A sighted pupil sees a total reflection in the figure; a screen reader
     // hears it in the result field's name, typed or pressed, until the
     // figure is cleared.
@@ -602,7 +683,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&other));
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        QTest::qWait(30);
+        // Whatever the activation posted, handled before counting.
+        QCoreApplication::processEvents();
         QCOMPARE(boxes->boxes.size(), 2);
         // A valid text lets the focus go.
         QTest::keyClicks(n1, QStringLiteral("1,2"));

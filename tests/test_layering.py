@@ -18,6 +18,9 @@ ALLOWED = {
     "widgets": {"model", "draw"},
     "window": {"model", "draw", "widgets", "platform"},
     "app": {"model", "draw", "widgets", "platform", "window"},
+    # What the end-to-end tests and the benchmark share of their X
+    # sessions: nothing of the program.
+    "tests/support": set(),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

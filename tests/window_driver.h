@@ -74,6 +74,10 @@ inline std::unique_ptr<TFormBrechung> ShowForm()
 
 // The canvas the figure state says should be shown: boundary and normal of
 // the current tilt, the rays if visible, the remembered arcs if drawn.
+// Drawn with the program's own strokes, it shows that the window's canvas
+// and its record agree (the wiring); what the strokes and the record must
+// be is checked against references worked from the contract
+// (stroke_reference.h, test_interaction's worked presses).
 inline QImage ExpectedCanvas(const FigureState& fig)
 {
     // Drawing the normal computes its geometry into the record it is given.

@@ -88,19 +88,13 @@ ImageArea::Batch::~Batch()
 {
     if (--m_area.m_batchDepth > 0 || !m_area.m_changedInBatch)
         return;
-    if (m_when == Held) {
+    if (m_when == Held)
         m_area.m_changedInBatch = false;
-        m_area.m_changesHeld = true;
-    } else {
+    else
         m_area.RepaintChanged();
-    }
 }
 
-void ImageArea::ShowHeldChanges()
-{
-    if (m_changesHeld)
-        RepaintChanged();
-}
+void ImageArea::ShowHeldChanges() { RepaintChanged(); }
 
 void ImageArea::CanvasChanged()
 {
@@ -140,7 +134,6 @@ void ImageArea::RepaintChanged()
 {
     m_repaintPending = false;
     m_changedInBatch = false;
-    m_changesHeld = false;
     if (!m_canvas)
         return;
     // The new spans, gathered per band of rows; a stroke's consecutive rows
@@ -353,8 +346,6 @@ void ImageArea::FollowFinger(const QTouchEvent& touch)
         if (!point || point->state() == QEventPoint::State::Stationary)
             return;
         m_fingerAt = point->position();
-        m_fingerInScene = point->scenePosition();
-        m_fingerOnScreen = point->globalPosition();
         if (point->state() == QEventPoint::State::Pressed) {
             type = QEvent::MouseButtonPress;
             button = Qt::LeftButton;
@@ -365,29 +356,26 @@ void ImageArea::FollowFinger(const QTouchEvent& touch)
             m_finger = -1;
         }
     }
-    // On the mouse, not the touch screen: an event made on a device takes
-    // over that device's point of the same number, and the finger would
-    // lose its grab (its moves would no longer come here).
-    QMouseEvent mouse(type, m_fingerAt, m_fingerInScene, m_fingerOnScreen, button, buttons, touch.modifiers());
+    const QPoint pixel = DevicePixel(m_fingerAt);
     if (type == QEvent::MouseButtonPress)
-        emit pressed(&mouse);
+        emit pressed(button, touch.modifiers(), pixel);
     else if (type == QEvent::MouseMove)
-        emit moved(&mouse);
+        emit moved(buttons, touch.modifiers(), pixel);
     else
-        emit released(&mouse);
+        emit released();
 }
 
 void ImageArea::mousePressEvent(QMouseEvent* event)
 {
-    emit pressed(event);
+    emit pressed(event->button(), event->modifiers(), DevicePixel(ExactPosition(*event)));
 }
 
 void ImageArea::mouseMoveEvent(QMouseEvent* event)
 {
-    emit moved(event);
+    emit moved(event->buttons(), event->modifiers(), DevicePixel(ExactPosition(*event)));
 }
 
-void ImageArea::mouseReleaseEvent(QMouseEvent* event)
+void ImageArea::mouseReleaseEvent(QMouseEvent*)
 {
-    emit released(event);
+    emit released();
 }

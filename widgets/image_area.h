@@ -40,13 +40,11 @@ public:
     // The area's size and a pointer position in device pixels.
     QSize DeviceSize() const;
     QPoint DevicePixel(const QPointF& position) const;
-    // A mouse event's position in this area to the fraction the window
-    // system gave it.
-    QPointF ExactPosition(const QMouseEvent& event) const;
 
     // Gathers the strokes made while it lives into one repaint request,
     // asked for when it ends, instead of a request queued for later; or,
-    // when held, kept until ShowHeldChanges() (the next frame).
+    // when held, left in the canvas until ShowHeldChanges() (the next frame,
+    // which the window's frame pacer says is due).
     class Batch {
     public:
         enum Timing { Now, Held };
@@ -59,7 +57,7 @@ public:
         ImageArea& m_area;
         Timing m_when;
     };
-    // Asks for the repaint of held strokes.
+    // Asks for the repaint of the strokes not yet shown, held ones included.
     void ShowHeldChanges();
 
     // Whether the last repaint copied the picture's rows straight into the
@@ -68,9 +66,10 @@ public:
     static void SetDirectCopy(bool enabled);
 
 signals:
-    void pressed(QMouseEvent* event);
-    void moved(QMouseEvent* event);
-    void released(QMouseEvent* event);
+    // The pointer's events with the device pixel under the pointer.
+    void pressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pixel);
+    void moved(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint pixel);
+    void released();
 
 protected:
     bool event(QEvent* event) override;
@@ -81,6 +80,9 @@ protected:
 
 private:
     void FollowFinger(const QTouchEvent& touch);
+    // A mouse event's position in this area to the fraction the window
+    // system gave it.
+    QPointF ExactPosition(const QMouseEvent& event) const;
     bool CopyIntoTarget(QPainter& painter, const QRegion& dirty);
     void PaintScaled(QPainter& painter, const QRegion& dirty);
     void PaintRegion(QPainter& painter, const QRegion& region);
@@ -91,12 +93,11 @@ private:
     std::unique_ptr<Canvas> m_canvas;
     // The finger that leads a touch, and where it was last.
     int m_finger = -1;
-    QPointF m_fingerAt, m_fingerInScene, m_fingerOnScreen;
+    QPointF m_fingerAt;
     bool m_repaintPending = false;
     bool m_copiedIntoTarget = false;
     int m_batchDepth = 0;
     bool m_changedInBatch = false;
-    bool m_changesHeld = false;
     // Qt gets the changes as bands of rows (a drag's few dozen rectangles
     // instead of a thousand spans, each of which the window system would
     // get as a request of its own). Per band: the rows that changed in it

@@ -71,17 +71,16 @@ void TFormBrechung::DrawPointerFigure()
         const ImageArea::Batch batch(*Image1, ImageArea::Batch::Held);
         Zeichne_Figur(fig, Image1->canvas());
     }
-    m_anglesToShow = std::make_pair(fig.eps_ein_deg, fig.eps_aus_deg);
+    m_pointerAngles = std::make_pair(fig.eps_ein_deg, fig.eps_aus_deg);
     m_frame->Request();
 }
 
+// Only a pointer figure asks for a frame, so a frame always has its angles.
 void TFormBrechung::ShowFrame()
 {
     Image1->ShowHeldChanges();
-    if (const auto angles = std::exchange(m_anglesToShow, std::nullopt)) {
-        ShowAngle(ed_epsilon, angles->first);
-        ShowOutgoingAngle(angles->second);
-    }
+    ShowAngle(ed_epsilon, m_pointerAngles.first);
+    ShowOutgoingAngle(m_pointerAngles.second);
 }
 
 // A sighted pupil sees a total reflection in the figure; a screen reader

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window: its controls built and laid out, its handlers bound. What
-// the handlers do to the figure is in figure_handlers.cpp.
+// the handlers do to the figure is in figure_handlers.cpp, how the window
+// fits the screen in screen_fit.cpp.
 #include "tform_brechung.h"
 
 #include "accessible_tree.h"
 #include "announcer.h"
 #include "application.h"
+#include "control_design.h"
 #include "frame_pacer.h"
 #include "image_area.h"
 #include "layout_density.h"
@@ -155,22 +157,25 @@ void TFormBrechung::BuildPanel()
         int style = Plain;
     };
     auto font = [](int height, int style = Plain) { return DesignFont{height, style}; };
-    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height, DesignFont f = {},
-                        bool sizeToText = false) {
+    // Name, place and caption come from the design table.
+    auto caption = [](const char* name) { return QString::fromUtf16(DesignOf(name).caption); };
+    auto place = [this](QWidget* w, const char* name, DesignFont f = {}, bool sizeToText = false) {
+        const ControlDesign& d = DesignOf(name);
+        Q_ASSERT(w->parentWidget() && w->parentWidget()->objectName() == QLatin1String(d.parent));
         w->setObjectName(QString::fromLatin1(name));
-        m_design.push_back({w, QRect(left, top, width, height), DesignedControl::Rect, f.height, f.style, sizeToText});
+        m_design.push_back({w, QRect(d.left, d.top, d.width, d.height), DesignedControl::Rect, f.height, f.style,
+                            sizeToText});
     };
     // Labels size themselves to their text unless they have a fixed size.
     enum Sizing { AutoSize, FixedSize };
-    auto label = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h,
-                     DesignFont f, Sizing sizing = AutoSize) {
-        auto* lab = new QLabel(text, parent);
-        place(lab, name, l, t, w, h, f, sizing == AutoSize);
+    auto label = [&](QWidget* parent, const char* name, DesignFont f, Sizing sizing = AutoSize) {
+        auto* lab = new QLabel(caption(name), parent);
+        place(lab, name, f, sizing == AutoSize);
         return lab;
     };
-    auto edit = [&](QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {
-        auto* e = new TEdit(text, parent);
-        place(e, name, l, t, w, h, font(32));
+    auto edit = [&](QWidget* parent, const char* name) {
+        auto* e = new TEdit(caption(name), parent);
+        place(e, name, font(32));
         // The fields paint every pixel of their rectangle; nothing behind
         // them needs repainting when a drag rewrites the angles.
         e->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -182,44 +187,41 @@ void TFormBrechung::BuildPanel()
         return e;
     };
 
-    btn_ende = new QPushButton(QStringLiteral("Programm beenden"), Panel2);
-    place(btn_ende, "btn_ende", 32, 12, 545, 87, font(32));
+    btn_ende = new QPushButton(caption("btn_ende"), Panel2);
+    place(btn_ende, "btn_ende", font(32));
     connect(btn_ende, &QPushButton::clicked, this, [this] { btn_EndeClick(); });
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Brechzahlen"), Panel2);
-    place(GroupBox2, "GroupBox2", 32, 122, 549, 265, font(24, Bold));
-    lab_nEingabe = label(GroupBox2, "lab_nEingabe", QStringLiteral("n zwischen 1 und 2,4:  Mit Enter abschließen"),
-                         21, 47, 474, 32, font(24));
-    Label5 = label(GroupBox2, "Label5", QStringLiteral("n 1"), 72, 83, 121, 54, font(32), FixedSize);
-    ed_n_oben = edit(GroupBox2, "ed_n_oben", QStringLiteral("1,0"), 180, 80, 294, 65);
-    Lab_n_unten = label(GroupBox2, "Lab_n_unten", QStringLiteral("n 2"), 72, 174, 44, 45, font(32));
-    ed_n_unten = edit(GroupBox2, "ed_n_unten", QStringLiteral("1,5"), 180, 166, 294, 65);
+    GroupBox2 = new QGroupBox(caption("GroupBox2"), Panel2);
+    place(GroupBox2, "GroupBox2", font(24, Bold));
+    lab_nEingabe = label(GroupBox2, "lab_nEingabe", font(24));
+    Label5 = label(GroupBox2, "Label5", font(32), FixedSize);
+    ed_n_oben = edit(GroupBox2, "ed_n_oben");
+    Lab_n_unten = label(GroupBox2, "Lab_n_unten", font(32));
+    ed_n_unten = edit(GroupBox2, "ed_n_unten");
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Einfallswinkel"), Panel2);
-    place(GroupBox3, "GroupBox3", 40, 425, 529, 260, font(24, Bold));
-    Label13 = label(GroupBox3, "Label13", QStringLiteral("Eingabe mit Enter abschließen"), 166, 45, 322, 32, font(24));
+    GroupBox3 = new QGroupBox(caption("GroupBox3"), Panel2);
+    place(GroupBox3, "GroupBox3", font(24, Bold));
+    Label13 = label(GroupBox3, "Label13", font(24));
     // The Greek letter stands where a symbol font would turn "e" into ε.
-    lab_eps = label(GroupBox3, "lab_eps", QStringLiteral("ε"), 48, 58, 70, 112, font(48, Bold | Italic), FixedSize);
-    lab_istgleich = label(GroupBox3, "lab_istgleich", QStringLiteral("="), 110, 58, 58, 74, font(48, Bold | Italic), FixedSize);
-    ed_epsilon = edit(GroupBox3, "ed_epsilon", QString(), 166, 76, 290, 61);
-    Label7 = label(GroupBox3, "Label7", QStringLiteral("°"), 470, 66, 58, 74, font(53, Bold | Italic), FixedSize);
-    lab_epsstrich = label(GroupBox3, "lab_epsstrich", QStringLiteral("ε"), 48, 135, 56, 98, font(48, Bold | Italic), FixedSize);
-    lab_strichistgleich =
-        label(GroupBox3, "lab_strichistgleich", QStringLiteral("' ="), 84, 134, 88, 71, font(48, Bold | Italic), FixedSize);
-    ed_epsilon_ = edit(GroupBox3, "ed_epsilon_", QString(), 168, 146, 290, 53);
+    lab_eps = label(GroupBox3, "lab_eps", font(48, Bold | Italic), FixedSize);
+    lab_istgleich = label(GroupBox3, "lab_istgleich", font(48, Bold | Italic), FixedSize);
+    ed_epsilon = edit(GroupBox3, "ed_epsilon");
+    Label7 = label(GroupBox3, "Label7", font(53, Bold | Italic), FixedSize);
+    lab_epsstrich = label(GroupBox3, "lab_epsstrich", font(48, Bold | Italic), FixedSize);
+    lab_strichistgleich = label(GroupBox3, "lab_strichistgleich", font(48, Bold | Italic), FixedSize);
+    ed_epsilon_ = edit(GroupBox3, "ed_epsilon_");
     ed_epsilon_->setReadOnly(true);
-    Label15 = label(GroupBox3, "Label15", QStringLiteral("°"), 473, 135, 58, 74, font(53, Bold | Italic), FixedSize);
-    Label12 = label(GroupBox3, "Label12", QStringLiteral("Nur Anzeige"), 166, 197, 133, 32, font(24));
+    Label15 = label(GroupBox3, "Label15", font(53, Bold | Italic), FixedSize);
+    Label12 = label(GroupBox3, "Label12", font(24));
 
-    Label16 = label(Panel2, "Label16", QStringLiteral("Regler für Neigung der brechenden Fläche"), 48, 724, 485, 32,
-                    font(24, Bold));
+    Label16 = label(Panel2, "Label16", font(24, Bold));
     ScrollBar1 = new TScrollBar(Qt::Horizontal, Panel2);
-    place(ScrollBar1, "ScrollBar1", 48, 768, 513, 41);
+    place(ScrollBar1, "ScrollBar1");
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
-    Lab_winkel_SB = label(Panel2, "Lab_winkel_SB", QStringLiteral("Lab_winkel_SB"), 48, 821, 152, 32, font(24));
+    Lab_winkel_SB = label(Panel2, "Lab_winkel_SB", font(24));
 
-    btn_loeschen = new QPushButton(QStringLiteral("Lichtstrahl löschen"), Panel2);
-    place(btn_loeschen, "btn_loeschen", 48, 891, 513, 89, font(32));
+    btn_loeschen = new QPushButton(caption("btn_loeschen"), Panel2);
+    place(btn_loeschen, "btn_loeschen", font(32));
 
     // What a screen reader announces: the words a sighted user reads beside
     // each control.
@@ -238,44 +240,44 @@ void TFormBrechung::BuildPanel()
         control->raise();
 
     // Right of the panel's width, so never seen; kept for the control set.
-    GroupBox1 = new QGroupBox(QStringLiteral("GroupBox1"), Panel2);
-    place(GroupBox1, "GroupBox1", 1360, 500, 370, 210, font(24));
+    GroupBox1 = new QGroupBox(caption("GroupBox1"), Panel2);
+    place(GroupBox1, "GroupBox1", font(24));
 }
 
 void TFormBrechung::BuildHiddenLabels()
 {
-    // Never shown, so never sized to their text: laying out 23 captions
+    // Never shown, so never sized to their text: laying out their captions
     // would only delay the first picture.
-    auto hidden = [this](const char* name, const QString& caption, int left, int top) {
-        auto* lab = new QLabel(caption, this);
+    auto hidden = [this](const char* name) {
+        const ControlDesign& d = DesignOf(name);
+        auto* lab = new QLabel(QString::fromUtf16(d.caption), this);
         lab->setObjectName(QString::fromLatin1(name));
-        m_design.push_back({lab, QRect(left, top, 0, 0), DesignedControl::Position});
+        m_design.push_back({lab, QRect(d.left, d.top, 0, 0), DesignedControl::Position});
         lab->setVisible(false);
         return lab;
     };
-    auto value = [&](const char* name, int left, int top) { return hidden(name, QString::fromLatin1(name), left, top); };
 
-    Label1 = hidden("Label1", QStringLiteral("nutz-Bildschirmbreite"), 48, 168);
-    Lab_bsBreite = value("Lab_bsBreite", 304, 168);
-    Label2 = hidden("Label2", QStringLiteral("nutz-Bildschirmhöhe"), 470, 168);
-    Lab_bsHoehe = value("Lab_bsHoehe", 731, 168);
-    Label3 = hidden("Label3", QStringLiteral("Form-Breite"), 149, 200);
-    Lab_frmBreite = value("Lab_frmBreite", 304, 198);
-    Label4 = hidden("Label4", QStringLiteral("Form-Höhe"), 566, 200);
-    Lab_frmHoehe = value("Lab_frmHoehe", 731, 203);
-    Label10 = hidden("Label10", QStringLiteral("ZFlaechenbreite:"), 101, 237);
-    lab_ZFbreite = value("lab_ZFbreite", 304, 237);
-    Label11 = hidden("Label11", QStringLiteral("ZFlaechenhoehe:"), 510, 237);
-    lab_ZFhoehe = value("lab_ZFhoehe", 731, 237);
-    Label14 = hidden("Label14", QStringLiteral("DPI Monitor = "), 32, 316);
-    lab_dpi = value("lab_dpi", 200, 316);
-    Label6 = hidden("Label6", QStringLiteral("XMax ="), 60, 281);
-    Lab_Xmax = value("Lab_Xmax", 154, 281);
-    Label8 = hidden("Label8", QStringLiteral("Phi"), 401, 281);
-    lab_Phi = value("lab_Phi", 462, 281);
-    Label9 = hidden("Label9", QStringLiteral("Phi_alt"), 365, 316);
-    lab_Phi_alt = value("lab_Phi_alt", 462, 316);
-    lab_phirad = value("lab_phirad", 728, 288);
+    Label1 = hidden("Label1");
+    Lab_bsBreite = hidden("Lab_bsBreite");
+    Label2 = hidden("Label2");
+    Lab_bsHoehe = hidden("Lab_bsHoehe");
+    Label3 = hidden("Label3");
+    Lab_frmBreite = hidden("Lab_frmBreite");
+    Label4 = hidden("Label4");
+    Lab_frmHoehe = hidden("Lab_frmHoehe");
+    Label10 = hidden("Label10");
+    lab_ZFbreite = hidden("lab_ZFbreite");
+    Label11 = hidden("Label11");
+    lab_ZFhoehe = hidden("lab_ZFhoehe");
+    Label14 = hidden("Label14");
+    lab_dpi = hidden("lab_dpi");
+    Label6 = hidden("Label6");
+    Lab_Xmax = hidden("Lab_Xmax");
+    Label8 = hidden("Label8");
+    lab_Phi = hidden("lab_Phi");
+    Label9 = hidden("Label9");
+    lab_Phi_alt = hidden("lab_Phi_alt");
+    lab_phirad = hidden("lab_phirad");
 }
 
 void TFormBrechung::SetTabOrder()
@@ -389,179 +391,6 @@ void TFormBrechung::AlignPanelBaselines()
     placeDegree(Label15, ed_epsilon_, 135, 146);
 }
 
-void TFormBrechung::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_startRequested)
-        return;
-    m_startRequested = true;
-    AlignPanelBaselines();
-    // Still before the window is mapped, so it appears at its final size
-    // where the window system maximises it. Where nothing would (X11
-    // without a window manager), the window fills the work area itself.
-    if (WindowSystemMaximises(windowHandle())) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else if (const QScreen* s = screen()) {
-        setGeometry(s->availableGeometry());
-    }
-    WatchWindow();
-    // A new scale of an output changes its size in logical pixels; a new
-    // density of the screen the window is on (Windows' display scale set
-    // anew) lays the window out at it.
-    const auto watch = [this](QScreen* s) {
-        connect(s, &QScreen::geometryChanged, this, [this] { FollowOutputScale(); }, Qt::QueuedConnection);
-        connect(
-            s, &QScreen::logicalDotsPerInchChanged, this,
-            [this, s] {
-                if (screen() != s)
-                    return;
-                FollowScreenDensity();
-                FollowDrawingArea();
-            },
-            Qt::QueuedConnection);
-    };
-    for (QScreen* s : QGuiApplication::screens())
-        watch(s);
-    connect(qApp, &QGuiApplication::screenAdded, this, watch);
-}
-
-// The drawing area is measured when the window system first shows the
-// window, at the size it granted, and again whenever that size changes; a
-// move to a screen of another density changes its device pixels alone.
-void TFormBrechung::WatchWindow()
-{
-    windowHandle()->installEventFilter(this);
-    m_madeAtRatio = windowHandle()->screen()->devicePixelRatio();
-    connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* s) {
-        // Qt gives a window the scale of the output it moves to.
-        m_madeAtRatio = s ? s->devicePixelRatio() : m_madeAtRatio;
-        FollowScreenDensity();
-        FollowDrawingArea();
-    });
-}
-
-// A Wayland window keeps the scale its output had when the window was
-// made: Qt before 6.6 its device pixel ratio, and 6.8 the scale it tells
-// the compositor, while it paints at the new ratio. The compositor then
-// shows the canvas in blocks of 2 x 2 pixels, or the window twice its size
-// and cut off. A window made anew takes the output's new scale.
-void TFormBrechung::FollowOutputScale()
-{
-    const QScreen* s = screen();
-    if (!windowHandle() || !s || !isVisible() || qFuzzyCompare(s->devicePixelRatio(), m_madeAtRatio))
-        return;
-    const Qt::WindowStates state = windowState();
-    destroy();
-    create();
-    WatchWindow();
-    setWindowState(state);
-    show();
-}
-
-// Where the whole window would not fit the room it has at the screen's
-// density, it is laid out at a lower one. A maximised window has the room
-// the window system granted it; any other the screen's work area without
-// the window's frame, which is known once the window has been shown.
-void TFormBrechung::FollowScreenDensity()
-{
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    QSize room = size(), frame(0, 0);
-    if (UserSized()) {
-        const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        room = s->availableGeometry().size();
-        frame = QSize(m.left() + m.right(), m.top() + m.bottom());
-    }
-    const double dpi = LayoutDensity(s->logicalDotsPerInch(), room, frame);
-    if (dpi != m_dpi) {
-        m_dpi = dpi;
-        ApplyDensity();
-    }
-}
-
-bool TFormBrechung::UserSized() const { return !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
-
-// The smallest size holds for a window of the user's size only: a window
-// system sizes a maximised one itself, and a Wayland compositor ends the
-// program if it answers that size with a larger one.
-void TFormBrechung::KeepSmallestSize()
-{
-    setMinimumSize(UserSized() ? SmallestWindowAt(m_dpi) : QSize(0, 0));
-}
-
-bool TFormBrechung::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        if (!m_formShown) {
-            FollowScreenDensity();
-            LayoutBands();
-            RunHandler([this] { FormShow(); });
-        } else {
-            FollowDrawingArea();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool TFormBrechung::event(QEvent* event)
-{
-    const bool handled = QWidget::event(event);
-    // A compositor's new scale changes the area's size in device pixels
-    // without resizing it or moving it to another screen.
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    if (event->type() == QEvent::DevicePixelRatioChange)
-        FollowDrawingArea();
-#endif
-    return handled;
-}
-
-void TFormBrechung::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    FollowScreenDensity();
-    // The smallest size can make a window larger than the place it was
-    // given, or had before it was maximised. Only here is its size the new
-    // one: a move asks for the size as well, and one asked for with the
-    // maximised size still standing would maximise the window again.
-    if (size().width() == minimumWidth() || size().height() == minimumHeight())
-        KeepInWorkArea();
-    FollowDrawingArea();
-}
-
-// A frame that changes (the borders a window manager adds to a window it
-// no longer maximises) moves the window without resizing it.
-void TFormBrechung::moveEvent(QMoveEvent* event)
-{
-    QWidget::moveEvent(event);
-    FollowScreenDensity();
-    FollowDrawingArea();
-}
-
-void TFormBrechung::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    // The new state's size arrives with the resize that follows.
-    if (event->type() == QEvent::WindowStateChange)
-        KeepSmallestSize();
-}
-
-// A window of the user's size that reaches out of the work area is moved
-// back into it, frame and all, where it fits.
-void TFormBrechung::KeepInWorkArea()
-{
-    const QScreen* s = screen();
-    if (!s || !UserSized() || isMinimized())
-        return;
-    const QRect work = s->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (work.contains(frame))
-        return;
-    const int left = std::clamp(frame.left(), work.left(), std::max(work.left(), work.right() + 1 - frame.width()));
-    const int top = std::clamp(frame.top(), work.top(), std::max(work.top(), work.bottom() + 1 - frame.height()));
-    move(left, top);
-}
-
 void TFormBrechung::FollowDrawingArea()
 {
     LayoutBands();
@@ -579,14 +408,12 @@ void TFormBrechung::BindHandlers()
     m_frame = new FramePacer(this, [this] { ShowFrame(); });
     // A press is on the screen at once; a drag's moves at most once per
     // frame, and its release shows the last of them at once.
-    connect(Image1, &ImageArea::pressed, this, [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
-        RunHandler([&] { Image1MouseDown(e->button(), e->modifiers(), p.x(), p.y()); });
+    connect(Image1, &ImageArea::pressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint p) {
+        RunHandler([&] { Image1MouseDown(button, mods, p.x(), p.y()); });
         m_frame->ShowNow();
     });
-    connect(Image1, &ImageArea::moved, this, [this](QMouseEvent* e) {
-        const QPoint p = Image1->DevicePixel(Image1->ExactPosition(*e));
-        RunHandler([&] { Image1MouseMove(e->buttons(), e->modifiers(), p.x(), p.y()); });
+    connect(Image1, &ImageArea::moved, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint p) {
+        RunHandler([&] { Image1MouseMove(buttons, mods, p.x(), p.y()); });
     });
     connect(Image1, &ImageArea::released, this, [this] { m_frame->ShowNow(); });
 

@@ -184,8 +184,9 @@ private:
     std::vector<DesignedControl> m_design;
     FramePacer* m_frame = nullptr;
     Announcer* m_announcer = nullptr;
-    // The angles of the last pointer figure, until its frame sets them.
-    std::optional<std::pair<double, double>> m_anglesToShow;
+    // The angles of the last pointer figure, which its frame shows; whether
+    // a frame is due, m_frame alone knows.
+    std::pair<double, double> m_pointerAngles;
     // The scale of the output the native window was made on, or moved to.
     qreal m_madeAtRatio = 1.0;
     bool m_startRequested = false;

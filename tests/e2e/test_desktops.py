@@ -53,6 +53,7 @@ import sys
 import tempfile
 import time
 
+from control_design import panel_centre, panel_rect
 from openbox_session import PATIENCE, end, wait_for, wait_until_managing
 
 ENVIRONMENT, PROGRAM = sys.argv[1], sys.argv[2]
@@ -281,8 +282,16 @@ class Desktop:
             subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
         else:
             self.app_env.update(WAYLAND_DISPLAY="lb-wayland", QT_QPA_PLATFORM="wayland")
-        # The desktop shell's panel is drawn once weston has started its client.
-        time.sleep(1.0)
+        # A maximised window leaves out the desktop shell's panel only once
+        # the shell's client has put it up: the panel's row darker than the
+        # background below it.
+        if shell == "desktop-shell.so":
+            check(wait_for(self.panel_shown), "weston's panel never showed")
+
+    def panel_shown(self):
+        picture = self.shot()
+        panel, below = picture.rgb(WIDTH // 2, int(5 * SCALE)), picture.rgb(WIDTH // 2, int(40 * SCALE))
+        return picture.ok and panel != below and (255, 255, 255) not in (panel, below)
 
     def diagnosis(self, app):
         """Where a program that never showed its window stands: the window
@@ -326,7 +335,9 @@ class Desktop:
     def press(self, x, y):
         self.align_pointer()
         # A pointer arrives before it presses; a nested compositor takes the
-        # motion as its own event first.
+        # motion as its own event first. Nothing tells from outside when it
+        # has, so this waits a time (without it, one press under openbox on
+        # a heavily loaded machine came out as a drag to the parked pointer).
         subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.input_env, check=True)
         time.sleep(0.1)
         subprocess.run(["xdotool", "click", "1"], env=self.input_env, check=True)
@@ -429,23 +440,26 @@ def check_press(desktop, px, py, x0, y0):
     desktop.press(px, py)
     def start_drawn(p):
         return p.ok and all(p.black(px + dx, py + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+    def white_beyond(p):
+        return p.white(px - 3, py - 3) or p.white(px + 3, py - 3)
+    mx, my = (px + x0) // 2, (py + y0) // 2
+    def ray_between(p):
+        return any(p.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
     # A compositor draws the pointer into the screenshot: it has been
     # parked, and is gone from the figure once the frame after it shows.
-    wait_for(lambda: start_drawn(desktop.shot()))
-    time.sleep(0.2)
-    picture = desktop.shot()
+    # So the picture is the first with all three, or the last one taken.
+    wait_for(lambda: (lambda p: start_drawn(p) and white_beyond(p) and ray_between(p))(desktop.shot()))
+    picture = desktop.last
     check(start_drawn(picture), f"the ray's start is not the pressed pixel ({px}, {py})")
-    check(picture.white(px - 3, py - 3) or picture.white(px + 3, py - 3),
-          f"black beyond the pressed pixel ({px}, {py})")
-    mx, my = (px + x0) // 2, (py + y0) // 2
-    check(any(picture.black(mx + dx, my + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)),
-          f"no ray between the pressed pixel ({px}, {py}) and the centre")
+    check(white_beyond(picture), f"black beyond the pressed pixel ({px}, {py})")
+    check(ray_between(picture), f"no ray between the pressed pixel ({px}, {py}) and the centre")
 
 
 def fields(picture, panel_left, panel_top):
     """The group box of the two angle fields, as shown."""
-    x, y = panel_left + scaled(40), panel_top + scaled(425)
-    return [picture.rgb(i, j) for j in range(y, y + scaled(260)) for i in range(x, x + scaled(529))]
+    left, top, width, height = panel_rect("GroupBox3")
+    x, y = panel_left + scaled(left), panel_top + scaled(top)
+    return [picture.rgb(i, j) for j in range(y, y + scaled(height)) for i in range(x, x + scaled(width))]
 
 
 def settled_changed_picture(desktop, before):
@@ -523,7 +537,8 @@ def check_clear_button(desktop, area, press):
     hx, hy = (x0 + press[0]) // 2, (y0 + press[1]) // 2
     near = [(hx + dx, hy + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
     check(any(desktop.shot().black(*p) for p in near), f"no ray at ({hx}, {hy}) to clear")
-    desktop.press(right + 1 + scaled(304), top + scaled(935))
+    clear_x, clear_y = panel_centre("btn_loeschen")
+    desktop.press(right + 1 + scaled(clear_x), top + scaled(clear_y))
     check(wait_for(lambda: not any(desktop.shot().black(*p) for p in near)),
           "a click on \"Lichtstrahl löschen\" left the ray")
 

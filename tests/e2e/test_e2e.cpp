@@ -9,21 +9,21 @@
 // built beside the test: the Windows build under Wine. Qt on Windows has no
 // primary selection, so the fields are copied there, and the command in
 // LB_E2E_CLIPBOARD reads (or with --set TEXT writes) Windows' clipboard.
+#include "control_design.h"
 #include "figure_state.h"
 #include "frames.h"
 #include "number_text.h"
 #include "refraction.h"
 #include "surface.h"
+#include "x_session.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 #ifndef LICHTBRECHUNG_BINARY
@@ -51,18 +51,6 @@ int ScreenDpi()
 int D(int design) { return qRound(design * ScreenDpi() / 192.0); }
 const int kHeading = D(100), kStatus = D(37), kPanel = D(600);
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
 bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
 bool IsWhite(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
 
@@ -80,7 +68,9 @@ bool BlackNear(const QImage& img, int x, int y)
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
-    // The figure the model computes for what the program should show.
+    // The figure the model computes for what the program should show: this
+    // checks the built program's wiring on a real X server; the values
+    // themselves are checked against worked ones in test_interaction.
     FigureState fig;
 
     QProcess xvfb, wm;
@@ -89,16 +79,15 @@ class TestEndToEnd : public QObject {
     QRect client;  // the main window's client area on the screen
     QRect area;    // the drawing area on the screen
 
-    QByteArray Run(const QString& program, const QStringList& args, int timeoutMs = 10000)
+    QProcessEnvironment XEnvironment() const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), display);
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        if (!p.waitForFinished(timeoutMs))
-            p.kill();
-        return p.readAllStandardOutput();
+        return env;
+    }
+    QByteArray Run(const QString& program, const QStringList& args, int timeoutMs = 10000)
+    {
+        return Output(program, args, XEnvironment(), timeoutMs);
     }
     void Xdo(const QStringList& args) { Run(QStringLiteral("xdotool"), args); }
     void Click(int x, int y, int button = 1)
@@ -140,10 +129,12 @@ class TestEndToEnd : public QObject {
         };
         return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
     }
-    // A point of the control panel, in design pixels from its top-left corner.
-    QPoint Panel(int designX, int designY) const
+    // The centre of a control of the panel on the screen, from the design
+    // the window is built from.
+    QPoint Panel(const char* control) const
     {
-        return QPoint(client.x() + client.width() - kPanel + D(designX), client.y() + kHeading + D(designY));
+        const DesignPoint p = PanelCentreOf(control);
+        return QPoint(client.x() + client.width() - kPanel + D(p.x), client.y() + kHeading + D(p.y));
     }
     // Reads a field's text: the keyboard selects it, X's primary selection
     // holds it. A marker put there first tells when the field has taken over.
@@ -153,9 +144,7 @@ class TestEndToEnd : public QObject {
             return CopiedFieldText();
         const QString marker = QStringLiteral("(nothing selected yet)");
         QProcess xclip;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        xclip.setProcessEnvironment(env);
+        xclip.setProcessEnvironment(XEnvironment());
         xclip.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("primary")});
         xclip.write(marker.toUtf8());
         xclip.closeWriteChannel();
@@ -221,33 +210,6 @@ class TestEndToEnd : public QObject {
 
     QImage AreaPixels(const QImage& shot) { return shot.copy(area); }
 
-    // openbox names itself on the root window before it has finished
-    // starting, and loses the map request of a window mapped in between: the
-    // program's first window would never show. A probe window, mapped again
-    // while it is not framed, tells when windows are managed.
-    bool WindowManagerFrames(const QProcessEnvironment& env)
-    {
-        const QStringList probeState{QStringLiteral("-name"), QStringLiteral("lb-probe"), QStringLiteral("WM_STATE")};
-        QProcess probe;
-        probe.setProcessEnvironment(env);
-        probe.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), QStringLiteral("lb-probe"), QStringLiteral("Probe")});
-        if (!probe.waitForStarted())
-            return false;
-        const bool framed = WaitFor(
-            [&] {
-                if (Run(QStringLiteral("xprop"), probeState).contains("WM_STATE(WM_STATE)"))
-                    return true;
-                QTest::qWait(200);
-                Xdo({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^lb-probe$"),
-                     QStringLiteral("windowmap")});
-                return false;
-            },
-            120000);
-        probe.kill();
-        probe.waitForFinished(3000);
-        return framed && WaitFor([&] { return Run(QStringLiteral("xprop"), probeState).isEmpty(); });
-    }
-
 private slots:
     void initTestCase()
     {
@@ -260,18 +222,12 @@ private slots:
         QVERIFY(xvfb.waitForStarted());
         QVERIFY(WaitFor([&] { return xvfb.canReadLine() || xvfb.waitForReadyRead(100); }));
         display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
+        const QProcessEnvironment env = XEnvironment();
         wm.setProcessEnvironment(env);
         wm.setProcessChannelMode(QProcess::MergedChannels);
         wm.start(QStringLiteral("openbox"), {});
         QVERIFY(wm.waitForStarted());
-        // The window manager announces itself on the root window.
-        QVERIFY2(WaitFor([&] {
-                     return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                         .contains("window id");
-                 },
-                         120000),
+        QVERIFY2(WindowManagerNamed(env),
                  qPrintable(QStringLiteral("openbox on %1 did not name itself (%2): %3")
                                 .arg(display, wm.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended"),
                                      QString::fromLocal8Bit(wm.readAll()))));
@@ -289,8 +245,7 @@ private slots:
     void init()
     {
         app = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
+        QProcessEnvironment env = XEnvironment();
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         // Tests named german_ start the program as a German desktop does.
         if (QByteArray(QTest::currentTestFunction()).startsWith("german_")) {
@@ -404,7 +359,7 @@ private slots:
         const QImage start = AreaPixels(Screenshot());
 
         // Typed: 30 degrees, confirmed with Enter.
-        const QPoint epsilon = Panel(40 + 166 + 145, 425 + 76 + 30);
+        const QPoint epsilon = Panel("ed_epsilon");
         Click(epsilon.x(), epsilon.y());
         Xdo({QStringLiteral("type"), QStringLiteral("30")});
         Keys({QStringLiteral("Return")});
@@ -429,7 +384,7 @@ private slots:
         }));
 
         // "Lichtstrahl löschen": exactly the start pixels again.
-        const QPoint clear = Panel(48 + 256, 891 + 44);
+        const QPoint clear = Panel("btn_loeschen");
         Click(clear.x(), clear.y());
         QVERIFY(WaitFor([&] { return AreaPixels(Screenshot()) == start; }));
 
@@ -458,7 +413,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
+        const QPoint n1 = Panel("ed_n_oben");
         Click(n1.x(), n1.y());
         Keys({QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("BackSpace"),
               QStringLiteral("BackSpace")});
@@ -484,14 +439,15 @@ private slots:
     void german_desktop_shows_the_same_numbers()
     {
         // n1 := 1,33, confirmed with Enter: no message, and the field keeps it.
-        const QPoint n1 = Panel(32 + 180 + 147, 122 + 80 + 32);
+        const QPoint n1 = Panel("ed_n_oben");
         Click(n1.x(), n1.y());
         Keys({QStringLiteral("End"), QStringLiteral("shift+Home")});
         Xdo({QStringLiteral("type"), QStringLiteral("1,33")});
         Keys({QStringLiteral("Return")});
-        QTest::qWait(300);
-        QVERIFY(WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty());
+        // The keys that select the field come after Enter; a box opened by
+        // Enter would block the window and they would select nothing.
         QCOMPARE(FocusedFieldText(), QStringLiteral("1,33"));
+        QVERIFY(WindowId(QStringLiteral("^Lichtbrechung$")).isEmpty());
 
         // A press computes with it; the focus stays in the index field.
         const TPoint press{400, 150};
@@ -512,7 +468,7 @@ private slots:
 
     void end_button_exits_with_status_0()
     {
-        const QPoint end = Panel(32 + 272, 12 + 43);
+        const QPoint end = Panel("btn_ende");
         Click(end.x(), end.y());
         QVERIFY(app->waitForFinished(5000));
         QCOMPARE(app->exitStatus(), QProcess::NormalExit);
