@@ -8,3 +8,10 @@ foreach(case StartAndInput DoubleDensity WithoutNetwork SingleFile)
     set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600
         ENVIRONMENT "LB_WEB_SINGLE_PAGE=${CMAKE_BINARY_DIR}/web-single/lichtbrechung.html")
 endforeach()
+# A pupil's use: the end page, the error box, touch, the tablet's keyboard,
+# the decimal comma in a browser of either language.
+foreach(case EndPage MessageBox Touch TouchDoubleDensity TabletKeyboard DecimalComma DecimalCommaGerman)
+    add_test(NAME test_web_chromium_${case}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_rows.py ${CMAKE_BINARY_DIR}/web ${case} -v)
+    set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600)
+endforeach()
