@@ -240,6 +240,10 @@ class Touch(RowsCase):
                            and s.ray_drawn((a.x0, a.y0), a.outgoing_end(point))).shot
         return self.area_pixels(shot), self.field_value('Einfallswinkel in Grad')
 
+    def assert_same(self, by_finger, by_mouse):
+        self.assertEqual(by_finger[1], by_mouse[1], 'the angle of incidence')
+        self.assertTrue(by_finger[0] == by_mouse[0], 'the drawing areas differ')
+
     def by_mouse(self, point):
         a = self.area
         # From elsewhere first, so that the figure is drawn anew.
@@ -256,7 +260,7 @@ class Touch(RowsCase):
         tap(self.browser, *self.page_point(a, point))
         tapped = self.drawn_for(point)
         self.assertNotEqual(tapped[1], '')
-        self.assertEqual(tapped, self.by_mouse(point))
+        self.assert_same(tapped, self.by_mouse(point))
 
     def test_a_finger_drag_follows_the_finger(self):
         a = self.area
@@ -267,7 +271,7 @@ class Touch(RowsCase):
         end = path[-1]
         dragged = self.drawn_for(end)
         figure_area(self.browser, lambda s: s.ray_drawn(path[0], (a.x0, a.y0), black=False))
-        self.assertEqual(dragged, self.by_mouse(end))
+        self.assert_same(dragged, self.by_mouse(end))
 
     def test_neighbouring_device_pixels_give_their_own_angles(self):
         a = self.area
