@@ -171,9 +171,16 @@ class MessageBox(RowsCase):
     def assert_box_centred_on_a_live_window(self):
         b = self.browser
         r = b.ratio
-        frame = wait_for('the box\'s frame', lambda: b.evaluate(describe(
+        # The box (Qt's element for it) and the frame around it.
+        rects = wait_for('the box\'s frame', lambda: b.evaluate(describe(
             'e => e.classList.contains("qt-window") && e.querySelector(".qt-window-a11y-container [role=alertdialog]")'
-            ' ? (q => [q.left, q.top, q.right, q.bottom])(e.getBoundingClientRect()) : null')))
+            ' ? [e, e.querySelector("[role=alertdialog]")].map(x => (q => [q.left, q.top, q.right, q.bottom])'
+            '(x.getBoundingClientRect())) : null')))
+        frame, box = rects
+        # The frame holds the box and no more than a title bar and a border.
+        self.assertTrue(frame[0] <= box[0] < box[2] <= frame[2] and frame[1] <= box[1] < box[3] <= frame[3], rects)
+        self.assertLessEqual(box[0] - frame[0] + frame[2] - box[2], 20, rects)
+        self.assertLessEqual(box[1] - frame[1] + frame[3] - box[3], 60, rects)
         window = b.evaluate('[innerWidth, innerHeight]')
         left, top, right, bottom = (v * r for v in frame)
         cx, cy = round((left + right) / 2), round((top + bottom) / 2)
