@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace {
 
@@ -31,6 +32,21 @@ protected:
     }
 };
 
+#ifdef __EMSCRIPTEN__
+// Qt places a box by the frame a window manager would add, which it can
+// only guess. In the browser the frame is Qt's own and known once the box
+// is shown: the box's frame goes to the middle of its window's.
+void CentreOnWindow(QWidget* box, const QWidget* window)
+{
+    QWindow* own = box->windowHandle();
+    const QWindow* owner = window->windowHandle();
+    if (!own || !owner)
+        return;
+    const QRect frame = own->geometry().marginsAdded(own->frameMargins());
+    own->setPosition(own->position() + owner->frameGeometry().center() - frame.center());
+}
+#endif
+
 }  // namespace
 
 void SetMessageWait(MessageWait wait) { messageWait = wait; }
@@ -41,13 +57,16 @@ void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text, co
     auto* box = new CopyableMessageBox(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("Meldung"));
-    // A title and a close button, nothing to minimise or maximise.
-    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (window) {
+        // QMessageBox makes a window-modal box a sheet (Qt::Sheet), which
+        // the browser's Qt shows full screen: the flags below come after.
         box->setWindowModality(Qt::WindowModal);
         // Fonts do not pass to other windows by themselves.
         box->setFont(window->font());
     }
+    // A dialog with a title and a close button, nothing to minimise or
+    // maximise.
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box->setDefaultButton(QMessageBox::Ok);
     if (messageWait == MessageWait::Nested) {
         box->exec();
@@ -58,4 +77,8 @@ void ShowMessage(QWidget* owner, QMessageBox::Icon icon, const QString& text, co
     if (answered)
         QObject::connect(box, &QDialog::finished, box, [answered] { answered(); });
     box->open();
+#ifdef __EMSCRIPTEN__
+    if (window)
+        CentreOnWindow(box, window);
+#endif
 }

@@ -3,13 +3,13 @@
 """The start page as one file that a browser opens straight from disk: the
 program's module inside its JavaScript, every script and the icon inside
 the page; nothing is fetched, so file:// is enough.
-    single_page.py INDEX.HTML START.JS QTLOADER.JS PROGRAM.JS ICON.SVG OUT.HTML"""
+    single_page.py INDEX.HTML START.JS END_PAGE.JS QTLOADER.JS PROGRAM.JS ICON.SVG OUT.HTML"""
 
 import base64
 import re
 import sys
 
-index, start, loader, program, icon, out = sys.argv[1:]
+index, start, end_page, loader, program, icon, out = sys.argv[1:]
 
 
 def read(path):
@@ -33,6 +33,7 @@ page = page.replace('src="lichtbrechung.svg"', 'src="%s"' % svg)
 page = re.sub(r'\s*data-bytes="[^"]*"', '', page)
 scripts = '\n'.join(['<script>window.lichtbrechungInline = true;</script>', inline(loader), inline(program),
                      inline(start)])
+page = page.replace('<script src="end_page.js"></script>', inline(end_page))
 page = page.replace('<script src="start.js"></script>', scripts)
 with open(out, 'w', encoding='utf-8') as f:
     f.write(page)

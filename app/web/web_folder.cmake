@@ -13,15 +13,17 @@ set_target_properties(lichtbrechung lichtbrechung_single PROPERTIES QT_WASM_EXPO
 
 set(LB_WEB_SOURCES index.html start.js sw.js manifest.webmanifest make-folder.sh single_page.py)
 list(TRANSFORM LB_WEB_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+# What the page shows once the program has ended (EndProgram).
+set(LB_END_PAGE ${PROJECT_SOURCE_DIR}/platform/web/end_page.js)
 set(LB_SINGLE_PAGE ${CMAKE_BINARY_DIR}/web-single/lichtbrechung.html)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/web/index.html ${LB_SINGLE_PAGE}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/make-folder.sh ${CMAKE_CURRENT_LIST_DIR} $<TARGET_FILE_DIR:lichtbrechung>
-            ${CMAKE_BINARY_DIR}/web
+            ${CMAKE_BINARY_DIR}/web ${LB_END_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-single
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/single_page.py ${CMAKE_BINARY_DIR}/web/index.html
-            ${CMAKE_CURRENT_LIST_DIR}/start.js $<TARGET_FILE_DIR:lichtbrechung>/qtloader.js
+            ${CMAKE_CURRENT_LIST_DIR}/start.js ${LB_END_PAGE} $<TARGET_FILE_DIR:lichtbrechung>/qtloader.js
             $<TARGET_FILE_DIR:lichtbrechung_single>/lichtbrechung_single.js
             ${CMAKE_CURRENT_SOURCE_DIR}/data/lichtbrechung.svg ${LB_SINGLE_PAGE}
-    DEPENDS lichtbrechung lichtbrechung_single ${LB_WEB_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/data/lichtbrechung.svg
+    DEPENDS lichtbrechung lichtbrechung_single ${LB_WEB_SOURCES} ${LB_END_PAGE} ${CMAKE_CURRENT_SOURCE_DIR}/data/lichtbrechung.svg
     VERBATIM)
 add_custom_target(web_folder DEPENDS ${CMAKE_BINARY_DIR}/web/index.html ${LB_SINGLE_PAGE})

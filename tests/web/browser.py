@@ -68,13 +68,13 @@ def chromium_binary():
 class Browser:
     """One headless Chromium with a fresh profile and its first page."""
 
-    def __init__(self, width=1280, height=800):
+    def __init__(self, width=1280, height=800, lang='en-US'):
         self.profile = tempfile.mkdtemp(prefix='lb-chromium-')
-        # In English: the fields' decimal comma must not come from the
-        # browser's language.
+        # In English unless asked: the fields' decimal comma must not come
+        # from the browser's language.
         args = [chromium_binary(), '--headless', '--disable-gpu', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--lang=en-US', '--user-data-dir=' + self.profile, '--remote-debugging-port=0',
+                '--lang=' + lang, '--accept-lang=' + lang, '--user-data-dir=' + self.profile, '--remote-debugging-port=0',
                 '--window-size=%d,%d' % (width, height), 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')

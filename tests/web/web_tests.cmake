@@ -18,3 +18,11 @@ set_tests_properties(test_web_webkit_StartAndInput PROPERTIES LABELS web TIMEOUT
 add_test(NAME test_web_firefox_StartAndTouch
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_firefox.py ${CMAKE_BINARY_DIR}/web StartAndTouch -v)
 set_tests_properties(test_web_firefox_StartAndTouch PROPERTIES LABELS web TIMEOUT 600)
+
+# A pupil's use: the end page, the error box, touch, the tablet's keyboard,
+# the decimal comma in a browser of either language.
+foreach(case EndPage MessageBox Touch TouchDoubleDensity TabletKeyboard DecimalComma DecimalCommaGerman)
+    add_test(NAME test_web_chromium_${case}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_rows.py ${CMAKE_BINARY_DIR}/web ${case} -v)
+    set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600)
+endforeach()
