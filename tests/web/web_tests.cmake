@@ -8,3 +8,4 @@ foreach(case StartAndInput DoubleDensity WithoutNetwork SingleFile)
     set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600
         ENVIRONMENT "LB_WEB_SINGLE_PAGE=${CMAKE_BINARY_DIR}/web-single/lichtbrechung.html")
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/model_tests.cmake)
