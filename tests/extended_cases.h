@@ -125,11 +125,20 @@ struct Random {
 // near the ends, whose products, quotients and roots land near midpoints.
 inline std::uint64_t Significand(Random& r)
 {
+    // One draw per statement: the order in which a compiler evaluates the
+    // operands of | or - is its own.
     const std::uint64_t top = std::uint64_t(1) << 63;
     switch (r.Below(4)) {
     case 0: return r.Next() | top;
-    case 1: return top | (std::uint64_t(1) << r.Below(63)) | (std::uint64_t(1) << r.Below(63)) | r.Below(2);
-    case 2: return ~std::uint64_t(0) - (std::uint64_t(1) << r.Below(63)) - r.Below(3);
+    case 1: {
+        const std::uint64_t first = std::uint64_t(1) << r.Below(63);
+        const std::uint64_t second = std::uint64_t(1) << r.Below(63);
+        return top | first | second | static_cast<std::uint64_t>(r.Below(2));
+    }
+    case 2: {
+        const std::uint64_t bit = std::uint64_t(1) << r.Below(63);
+        return ~std::uint64_t(0) - bit - static_cast<std::uint64_t>(r.Below(3));
+    }
     default: return top + static_cast<std::uint64_t>(r.Below(1 << 20)) * 2 + 1;
     }
 }
@@ -153,18 +162,20 @@ inline LD Special(Random& r)
     return r.Below(2) ? -v : v;
 }
 
-// Below the smallest normal value a quad keeps bits that x87's ldexp
-// rounds away: the value is rounded there as x87 does, to nearest, ties
-// to even.
+// The significand's bits below the 80-bit format's smallest quantum,
+// 2^-16445, are cleared first, so that ldexp is exact on every target
+// (how a library rounds there is none of these cases' business).
 inline LD Value(Random& r, int exponent)
 {
     if (r.Below(40) == 0)
         return Special(r);
-    LD v = std::ldexp(static_cast<LD>(Significand(r)), exponent - 63);
-    if (std::fabs(v) < kMin) {
-        const LD quanta = std::ldexp(v, 16445);
-        v = std::ldexp(std::nearbyint(quanta), -16445);
-    }
+    std::uint64_t significand = Significand(r);
+    const int below = -16445 - (exponent - 63);
+    if (below >= 64)
+        significand = 0;
+    else if (below > 0)
+        significand &= ~((std::uint64_t(1) << below) - 1);
+    const LD v = std::ldexp(static_cast<LD>(significand), exponent - 63);
     return r.Below(2) ? -v : v;
 }
 
