@@ -25,7 +25,9 @@ function(lb_web_model_test name)
     add_dependencies(web_model_tests web_${name})
     add_test(NAME test_web_model_${name}
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_qtest.py ${LB_WEB_QTEST_DIR} ${name})
-    set_tests_properties(test_web_model_${name} PROPERTIES LABELS web TIMEOUT 900)
+    # A sweep can keep quiet for a while on a slow machine: the guard against
+    # a browser that never answers waits longer here.
+    set_tests_properties(test_web_model_${name} PROPERTIES LABELS web TIMEOUT 900 ENVIRONMENT LB_WEB_GIVE_UP_S=600)
 endfunction()
 
 foreach(name test_frames test_ext_trig test_refraction test_arcs test_number_text)
