@@ -187,7 +187,7 @@ web-in-root: configure-web-in-root
 test-web-in-root: deps-web
 	$(call install_missing,$(WEB_TEST_PACKAGES))
 	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_TESTS=ON
-	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder
+	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder web_model_tests
 	ctest --test-dir $(WEB_ROOT_BUILD) --output-on-failure -L web $(CTEST_ARGS)
 
 # The program's build leaves the tests and the benchmark out; the test

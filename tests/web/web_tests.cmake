@@ -26,3 +26,6 @@ foreach(case EndPage MessageBox Touch TouchDoubleDensity TabletKeyboard DecimalC
         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_rows.py ${CMAKE_BINARY_DIR}/web ${case} -v)
     set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600)
 endforeach()
+
+# The model's own tests, built for the browser.
+include(${CMAKE_CURRENT_LIST_DIR}/model_tests.cmake)
