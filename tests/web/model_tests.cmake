@@ -16,10 +16,6 @@ function(lb_web_model_test name)
     qt_add_executable(web_${name} ${T_SOURCE})
     target_link_libraries(web_${name} PRIVATE model Qt6::Test lb_warnings lb_exact_float ${T_LIBS})
     target_include_directories(web_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    # The tests catch the model's range and conversion errors; emscripten
-    # compiles every catch away unless told otherwise.
-    target_compile_options(web_${name} PRIVATE "SHELL:-s DISABLE_EXCEPTION_CATCHING=0")
-    target_link_options(web_${name} PRIVATE "SHELL:-s DISABLE_EXCEPTION_CATCHING=0")
     set_target_properties(web_${name} PROPERTIES OUTPUT_NAME ${name} RUNTIME_OUTPUT_DIRECTORY ${LB_WEB_QTEST_DIR}
         QT_WASM_EXPORT_NAME ${name}_entry)
     add_dependencies(web_model_tests web_${name})

@@ -21,6 +21,7 @@ Browser.KEYS.setdefault(',', dict(key=',', code='Comma', windowsVirtualKeyCode=1
 Browser.KEYS.setdefault('.', dict(key='.', code='Period', windowsVirtualKeyCode=190, text='.'))
 
 N1_RANGE_MESSAGE = 'Eingabefehler: n1 muss zwischen 1 und 2,4 liegen'
+NOT_A_NUMBER_MESSAGE = "'1,,5' ist kein gültiger Gleitkommawert."
 # n1 = 1, n2 = 1,5, light at 30 degrees: asin(sin 30° / 1,5).
 OUTGOING_AT_30 = '19,4712206344907'
 
@@ -229,6 +230,21 @@ class MessageBox(RowsCase):
         self.show_box()
         self.browser.press(*self.place_of('OK'))
         self.assert_focus_back_in_n1()
+
+    def test_a_number_that_is_no_number(self):
+        # The error is thrown deep in the number parsing and caught by the
+        # handler: in the browser too it ends in its box, not in the console.
+        b = self.browser
+        b.press(*self.place_of('Brechzahl n 1'))
+        b.key('End')
+        b.key('Home', modifiers=SHIFT)
+        b.type('1,,5')
+        b.key('Enter')
+        wait_for('the error box\'s text', lambda: b.evaluate(describe(
+            'e => !e.children.length && e.textContent === %r' % NOT_A_NUMBER_MESSAGE)))
+        b.key('Enter')
+        wait_for('the box closed', lambda: not b.evaluate(describe(
+            'e => !e.children.length && e.textContent === %r' % NOT_A_NUMBER_MESSAGE)))
 
 
 class Touch(RowsCase):
