@@ -143,7 +143,7 @@ web-qt:
 web:
 	$(call install_missing,debootstrap)
 	rm -rf $(WEB_BUILD)
-	LICHTBRECHUNG_WEB_OUT=$(CURDIR)/$(WEB_BUILD) $(WEB_ROOT) web-in-root
+	LICHTBRECHUNG_WEB_OUT=$(abspath $(WEB_BUILD)) $(WEB_ROOT) web-in-root
 
 # The program in Chromium, in the root.
 test-web:
