@@ -8,3 +8,8 @@ foreach(case StartAndInput DoubleDensity WithoutNetwork SingleFile)
     set_tests_properties(test_web_chromium_${case} PROPERTIES LABELS web TIMEOUT 600
         ENVIRONMENT "LB_WEB_SINGLE_PAGE=${CMAKE_BINARY_DIR}/web-single/lichtbrechung.html")
 endforeach()
+
+# The program as a screen reader meets it: Chromium's accessibility tree.
+add_test(NAME test_web_chromium_accessibility
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_accessibility.py ${CMAKE_BINARY_DIR}/web)
+set_tests_properties(test_web_chromium_accessibility PROPERTIES LABELS web TIMEOUT 600)
