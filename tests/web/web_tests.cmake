@@ -29,3 +29,8 @@ endforeach()
 
 # The model's own tests, built for the browser.
 include(${CMAKE_CURRENT_LIST_DIR}/model_tests.cmake)
+
+# The program as a screen reader meets it: Chromium's accessibility tree.
+add_test(NAME test_web_chromium_accessibility
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/test_web_accessibility.py ${CMAKE_BINARY_DIR}/web)
+set_tests_properties(test_web_chromium_accessibility PROPERTIES LABELS web TIMEOUT 600)
