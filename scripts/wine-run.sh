@@ -54,9 +54,16 @@ if [ ! -f "$prefix/system.reg" ]; then
         fi
     ) 9>"$prefix.lock"
 fi
+# A server whose persistence runs out as it is asked can end under the
+# caller: asked again, a new one starts.
 start_server() {
-    wineserver -p30 </dev/null >/dev/null 2>&1 || true
-    "$wine" wineboot </dev/null >/dev/null 2>&1
+    local attempt
+    for attempt in 1 2 3; do
+        wineserver -p30 </dev/null >/dev/null 2>&1 || true
+        "$wine" wineboot </dev/null >/dev/null 2>&1 && return 0
+    done
+    echo "wine-run.sh: Wine's server for $prefix did not start (wineboot failed three times)" >&2
+    return 1
 }
 [ -z "$new_desktop" ] || wineserver -k 2>/dev/null || true
 start_server
@@ -78,4 +85,7 @@ trap 'rm -f "$log"' EXIT
 status=0
 "$wine" "$@" -o "Z:${log},txt" || status=$?
 cat "$log"
+if [ "$status" != 0 ] && [ ! -s "$log" ]; then
+    echo "wine-run.sh: $1 ended with status $status and wrote no test log" >&2
+fi
 exit "$status"
