@@ -24,6 +24,8 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=debian-archive.sh
+source "$source_dir/scripts/debian-archive.sh"
 release=${1:-}
 case "$release" in
     13) suite=trixie
@@ -50,13 +52,6 @@ shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(test-plain)
 
-# The archive the machine's own apt-get uses (deb822 or one-line sources).
-mirror() {
-    local uri
-    uri=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n 1 || true)
-    [ -n "$uri" ] || uri=$(grep -hsE '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n 1 || true)
-    echo "${uri:-http://deb.debian.org/debian}"
-}
 
 # Processes left running inside the root (a server a test failed to end).
 end_processes_in_root() {
@@ -81,7 +76,7 @@ trap 'exit 130' INT TERM
 
 make_root() {
     local archive
-    archive=$(mirror)
+    archive=$(debian_mirror)
     echo "$name: making a Debian $suite root in $root from $archive"
     rm -rf "$root.new"
     mkdir -p "$(dirname "$root")"

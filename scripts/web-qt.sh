@@ -11,6 +11,8 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=debian-archive.sh
+source "$source_dir/scripts/debian-archive.sh"
 prefix=${1:-/opt/qt-web}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 emscripten=$(dpkg-query -W -f='${Version}' emscripten)
@@ -44,29 +46,14 @@ work=$(mktemp -d /var/tmp/lichtbrechung-qt-web.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 
-# The source through apt, from the archive and suite the system uses, with
-# a deb-src list of its own.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mirror=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n 1 || true)
-[ -n "$mirror" ] || mirror=$(grep -hsE '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n 1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-mkdir -p "$work/lists/partial" "$work/parts" "$work/archives/partial"
-cat > "$work/sources.list" <<LIST
-deb-src [signed-by=$keyring] $mirror $codename main
-deb-src [signed-by=$keyring] $mirror $codename-updates main
-LIST
-apt_private=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/parts"
-             -o "Dir::State::Lists=$work/lists" -o "Dir::Cache::Archives=$work/archives")
+# The source of the root's own Qt, from the archive its apt uses.
+src=$(fetch_debian_source "$work" qt6-base "$version")
 # A step that fails shows the end of its log.
 logged() {
     local log=$1
     shift
     "$@" > "$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 }
-logged "$work/update.log" apt-get "${apt_private[@]}" -q update
-(cd "$work" && logged source.log apt-get "${apt_private[@]}" -q source "qt6-base=$version")
-src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 for patch in "$source_dir"/scripts/web-qt-patches/*.patch; do
     echo "web-qt: applying $(basename "$patch")" >&2
     patch -d "$src" -p1 --forward --batch < "$patch" >&2

@@ -13,6 +13,8 @@
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=debian-archive.sh
+source "$source_dir/scripts/debian-archive.sh"
 prefix=${LICHTBRECHUNG_QT_WINDOWS:-/var/cache/lichtbrechung/qt-windows}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 # Debian's source lacks the tablet library; Qt 6.4 fails to link without
@@ -33,22 +35,8 @@ fi
 work=$(mktemp -d /var/tmp/lichtbrechung-qt-windows.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# The archive, suites and keyring the machine's apt uses, as deb-src.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mirror=$(grep -hsE '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}' | grep -v security | head -n 1 || true)
-[ -n "$mirror" ] || mirror=$(grep -hsE '^deb ' /etc/apt/sources.list | awk '{print $2}' | grep -v security | head -n 1 || true)
-mirror=${mirror:-http://deb.debian.org/debian}
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-mkdir -p "$work/lists/partial" "$work/parts" "$work/archives/partial"
-cat > "$work/sources.list" <<LIST
-deb-src [signed-by=$keyring] $mirror $codename main
-deb-src [signed-by=$keyring] $mirror $codename-updates main
-LIST
-apt_private=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/parts"
-             -o "Dir::State::Lists=$work/lists" -o "Dir::Cache::Archives=$work/archives")
-apt-get "${apt_private[@]}" -q update
-(cd "$work" && apt-get "${apt_private[@]}" -q source "qt6-base=$version" > source.log)
-src=$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+# The source of the machine's own Qt, from the archive its apt uses.
+src=$(fetch_debian_source "$work" qt6-base "$version")
 
 # Debian keeps the host Qt's CMake packages under its multiarch triplet.
 host_cmake=$(dirname "$(dirname "$(find /usr/lib -path '*/cmake/Qt6HostInfo/Qt6HostInfoConfig.cmake' | head -n 1)")")
