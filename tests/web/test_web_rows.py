@@ -155,19 +155,23 @@ def use_touch(browser):
 class MessageBox(RowsCase):
     """n1 out of range: an information box inside the page."""
 
-    def show_box(self):
+    def box_says(self, message):
+        return self.browser.evaluate(describe('e => !e.children.length && e.textContent === %r' % message))
+
+    def enter_and_see_box(self, field, text, message):
         b = self.browser
-        b.press(*self.place_of('Brechzahl n 1'))
+        b.press(*self.place_of(field))
         b.key('End')
         b.key('Home', modifiers=SHIFT)
-        b.type('3')
+        b.type(text)
         b.key('Enter')
-        wait_for('the error box\'s text', lambda: b.evaluate(describe(
-            'e => !e.children.length && e.textContent === %r' % N1_RANGE_MESSAGE)))
+        wait_for('the error box\'s text', lambda: self.box_says(message))
+
+    def show_box(self):
+        self.enter_and_see_box('Brechzahl n 1', '3', N1_RANGE_MESSAGE)
 
     def box_gone(self):
-        return not self.browser.evaluate(describe('e => !e.children.length && e.textContent === %r'
-                                                  % N1_RANGE_MESSAGE))
+        return not self.box_says(N1_RANGE_MESSAGE)
 
     def assert_box_centred_on_a_live_window(self):
         b = self.browser
@@ -234,18 +238,9 @@ class MessageBox(RowsCase):
     def test_a_number_that_is_no_number(self):
         # The error is thrown deep in the number parsing and caught by the
         # handler: in the browser too it ends in its box, not in the console.
-        b = self.browser
-        b.press(*self.place_of('Brechzahl n 1'))
-        b.key('End')
-        b.key('Home', modifiers=SHIFT)
-        b.type('1,,5')
-        b.key('Enter')
-        wait_for('the error box\'s text', lambda: b.evaluate(describe(
-            'e => !e.children.length && e.textContent === %r' % NOT_A_NUMBER_MESSAGE)))
-        b.key('Enter')
-        wait_for('the box closed', lambda: not b.evaluate(describe(
-            'e => !e.children.length && e.textContent === %r' % NOT_A_NUMBER_MESSAGE)))
-
+        self.enter_and_see_box('Brechzahl n 1', '1,,5', NOT_A_NUMBER_MESSAGE)
+        self.browser.key('Enter')
+        wait_for('the box closed', lambda: not self.box_says(NOT_A_NUMBER_MESSAGE))
 
 class Touch(RowsCase):
     """A finger on the drawing area does what the mouse does, on the device
