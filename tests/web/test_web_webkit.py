@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import wait_for  # noqa: E402
+from selenium.common.exceptions import WebDriverException  # noqa: E402
 from test_web import WHITE, figure_area  # noqa: E402
 from webkit import NotingServer, WebKit  # noqa: E402
 
@@ -24,8 +25,21 @@ class WebKitCase(unittest.TestCase):
 
     def setUp(self):
         self.server = NotingServer(FOLDER)
-        self.browser = WebKit(self.width, self.height)
         self.addCleanup(self.server.stop)
+        try:
+            self.open_page()
+        except WebDriverException as error:
+            # MiniBrowser has been seen to end once while it loaded the page
+            # ("Session terminated without a reply"), on a busy machine: that
+            # is said with its driver's log, and the page opened once more.
+            with open(self.browser.log_path, errors='replace') as log:
+                said = ''.join(log.readlines()[-20:])
+            print('WebKit ended before the figure was drawn (%s); its driver said:\n%s' % (error.msg, said),
+                  file=sys.stderr, flush=True)
+            self.open_page()
+
+    def open_page(self):
+        self.browser = WebKit(self.width, self.height)
         self.addCleanup(self.browser.close)
         self.browser.open(self.server.url)
         self.area = figure_area(self.browser)

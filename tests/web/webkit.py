@@ -198,6 +198,8 @@ class WebKit:
     def close(self):
         try:
             self.driver.quit()
+        except Exception:
+            pass  # a session that has ended already
         finally:
             self.log.close()
             self.xvfb.stop()
