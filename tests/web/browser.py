@@ -216,20 +216,20 @@ class Browser:
 
     def key(self, name, modifiers=0, commands=None):
         if name in self.KEYS:
-            spec = dict(self.KEYS[name])
+            event = dict(self.KEYS[name])
         elif name.isdigit():
-            spec = dict(key=name, code='Digit' + name, windowsVirtualKeyCode=ord(name), text=name)
+            event = dict(key=name, code='Digit' + name, windowsVirtualKeyCode=ord(name), text=name)
         else:
-            spec = dict(key=name, code='Key' + name.upper(), windowsVirtualKeyCode=ord(name.upper()))
+            event = dict(key=name, code='Key' + name.upper(), windowsVirtualKeyCode=ord(name.upper()))
             if not modifiers:
-                spec['text'] = name
+                event['text'] = name
         if modifiers:
-            spec.pop('text', None)
+            event.pop('text', None)
         extra = {'commands': commands} if commands else {}
-        self.call('Input.dispatchKeyEvent', type='keyDown' if 'text' in spec else 'rawKeyDown',
-                  modifiers=modifiers, **spec, **extra)
+        self.call('Input.dispatchKeyEvent', type='keyDown' if 'text' in event else 'rawKeyDown',
+                  modifiers=modifiers, **event, **extra)
         self.call('Input.dispatchKeyEvent', type='keyUp', modifiers=modifiers,
-                  **{k: v for k, v in spec.items() if k != 'text'})
+                  **{k: v for k, v in event.items() if k != 'text'})
 
     def type(self, text):
         for c in text:
