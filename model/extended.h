@@ -22,7 +22,8 @@ using Ext = long double;
 
 constexpr Ext ExtConstant(long double v) { return v; }
 inline Ext SqrtExt(Ext x) { return std::sqrt(x); }
-inline Ext Atan2Ext(Ext y, Ext x) { return std::atan2(y, x); }
+// In ext_trig.cpp, with the sine and cosine.
+Ext Atan2Ext(Ext y, Ext x);
 inline Ext FabsExt(Ext x) { return std::fabs(x); }
 // Nearest integer, halves to even (the current mode, never changed).
 inline Ext RintExt(Ext x) { return std::rint(x); }

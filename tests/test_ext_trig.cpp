@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Extended sine and cosine, near the multiples of pi/2 above all, against
-// values summed from their series to 25 digits.
+// values summed from their series to 25 digits; the arc tangent against
+// correctly rounded values, to the bit.
 #include "ext_trig.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +46,35 @@ private slots:
         // Within two units in the last place of the true value.
         QVERIFY2(std::fabs(Sin(x) - sin) <= 2 * Ulp(sin), qPrintable(QString::number(double(Sin(x)), 'g', 17)));
         QVERIFY2(std::fabs(Cos(x) - cos) <= 2 * Ulp(cos), qPrintable(QString::number(double(Cos(x)), 'g', 17)));
+    }
+
+    void arc_tangent_data()
+    {
+        QTest::addColumn<long double>("y");
+        QTest::addColumn<long double>("x");
+        QTest::addColumn<long double>("angle");
+        // The true value's 64-bit significand ends in ...c400.5016: x87's
+        // fpatan gave ...c400, and the double kept of it, ...258, drew
+        // another outgoing angle than the correct ...259.
+        QTest::newRow("0.0016 units past a tie") << 0xa.f9d5339fd488p-5L << 0xf.0785a4b41db474bp-4L
+                                                 << 0xb34110834d12c401p-65L;
+        QTest::newRow("pi/4") << 1.0L << 1.0L << 0xc90fdaa22168c235p-64L;
+        QTest::newRow("3 pi/4") << 1.0L << -1.0L << 0x96cbe3f9990e91a8p-62L;
+        QTest::newRow("3-4-5") << 3.0L << 4.0L << 0xa4bc7d1934f70924p-64L;
+        QTest::newRow("second quadrant") << 0x8.3b5fe6b7df66711p-4L << -0xd.b84a8087c9aa4a5p-4L
+                                         << 0xa6799ef62f4eff6ep-62L;
+        QTest::newRow("-0 left of the origin") << -0.0L << -1.0L << -0xc90fdaa22168c235p-62L;
+    }
+
+    void arc_tangent()
+    {
+        QFETCH(long double, y);
+        QFETCH(long double, x);
+        QFETCH(long double, angle);
+        const long double got = static_cast<long double>(Atan2Ext(Ext(y), Ext(x)));
+        char text[96];
+        std::snprintf(text, sizeof text, "%La, want %La", got, angle);
+        QVERIFY2(got == angle, text);
     }
 
     void not_a_number_stays_one()

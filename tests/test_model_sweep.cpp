@@ -1,33 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of figures against the results x86's extended type gave for
 // them (model_sweep.txt, written by gen_model_sweep): angles to the bit,
-// pixels, the fields' texts. On another number type, or in the browser,
-// a difference in any last bit shows here.
+// pixels, the fields' texts. On another number type, on Windows or in the
+// browser, a difference in any last bit shows here.
 #include "model_sweep.h"
 
 #include <QtTest>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-
-// The lines where x87's arc tangent (fpatan, which glibc's atan2l is) is
-// not correctly rounded and the emulation's (the quad's, rounded once) is:
-// the refracted angle's 64-bit value lies 0.0016 units above a midpoint,
-// fpatan rounds it down, and the double that the figure keeps then rounds
-// the tie to the other side. The emulation cannot know what fpatan gets
-// wrong, so these two differ from x86 in the outgoing angle's last bit.
-const int kX87ArcTangentLines[] = {4816, 4837};
-
-#ifdef LB_EXT_EMULATED
-bool IsX87ArcTangentLine(int line)
-{
-    return std::find(std::begin(kX87ArcTangentLines), std::end(kX87ArcTangentLines), line) !=
-           std::end(kX87ArcTangentLines);
-}
-#endif
 
 QList<QByteArray> Table()
 {
@@ -67,10 +50,6 @@ private slots:
         int differ = 0;
         QString report;
         for (int line = 1; line <= int(cases.size()); ++line) {
-#ifdef LB_EXT_EMULATED
-            if (IsX87ArcTangentLine(line))
-                continue;
-#endif
             const std::string got = model_sweep::Line(cases[std::size_t(line - 1)]);
             if (expected[line - 1] == QByteArray::fromStdString(got))
                 continue;
@@ -78,17 +57,6 @@ private slots:
                 report += "\n" + Difference(line, got);
         }
         QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 of %2 cases differ:").arg(differ).arg(cases.size()) + report));
-    }
-
-    void where_x87_arc_tangent_is_not_correctly_rounded()
-    {
-        for (int line : kX87ArcTangentLines) {
-            const std::string got = model_sweep::Line(cases[std::size_t(line - 1)]);
-#ifdef LB_EXT_EMULATED
-            QEXPECT_FAIL("", "x87's fpatan is not correctly rounded here, the emulation is", Continue);
-#endif
-            QVERIFY2(expected[line - 1] == QByteArray::fromStdString(got), qPrintable(Difference(line, got)));
-        }
     }
 };
 
