@@ -5,7 +5,34 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
+
+namespace {
+
+// The colour of one pixel of the X screen, as ImageMagick writes it
+// ("#RRGGBB"), or nothing while the screen cannot be read.
+QByteArray ScreenPixel(const QProcessEnvironment& x, int left, int top)
+{
+    const QByteArray text =
+        Output(QStringLiteral("import"),
+               {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                QStringLiteral("1x1+%1+%2").arg(left).arg(top), QStringLiteral("-depth"), QStringLiteral("8"),
+                QStringLiteral("txt:-")},
+               x);
+    const int hash = text.lastIndexOf('#');
+    return hash < 0 ? QByteArray() : text.mid(hash, 7);
+}
+
+// Weston's desktop shell draws its panel across the top after its socket
+// is up: a row in it differs from one below it, and neither is the white
+// of an output not yet painted.
+bool WestonPanelShown(const QProcessEnvironment& x)
+{
+    const QByteArray panel = ScreenPixel(x, 960, 5), below = ScreenPixel(x, 960, 40);
+    const QByteArray white = QByteArrayLiteral("#FFFFFF");
+    return !panel.isEmpty() && !below.isEmpty() && panel != below && panel != white && below != white;
+}
+
+}  // namespace
 
 Servers::Servers(StartDesktop desktop)
 {
@@ -34,11 +61,11 @@ Servers::Servers(StartDesktop desktop)
               {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--shell=desktop-shell.so"),
                QStringLiteral("--width=1920"), QStringLiteral("--height=1080"), QStringLiteral("--socket=lb-bench")},
               x);
-        m_ready = WaitFor([&] { return QFile::exists(QDir(m_runtime.path()).filePath(QStringLiteral("lb-bench"))); });
+        m_ready = WaitFor([&] { return QFile::exists(QDir(m_runtime.path()).filePath(QStringLiteral("lb-bench"))); }) &&
+                  WaitFor([&] { return WestonPanelShown(x); }, kWindowManagerPatienceMs);
         m_app.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         m_app.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("lb-bench"));
         m_app.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        QThread::msleep(1000);  // the shell's panel and background come up
     } else {
         m_ready = true;
     }

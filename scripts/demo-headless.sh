@@ -42,6 +42,22 @@ export DISPLAY=":$(cat "$work/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
 wait_for "openbox starting" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+# Openbox names itself before it has finished starting and can lose the
+# map request of a window mapped in between, which would then never show:
+# a probe window, mapped again while it is not framed, tells when windows
+# are managed.
+probe_framed() {
+    xprop -name lb-probe WM_STATE 2>/dev/null | grep -q 'WM_STATE(WM_STATE)' && return 0
+    sleep 0.2
+    xdotool search --name '^lb-probe$' windowmap >/dev/null 2>&1
+    return 1
+}
+xmessage -title lb-probe Probe >/dev/null 2>&1 &
+probe=$!
+pids+=("$probe")
+wait_for "openbox framing a probe window" probe_framed
+kill "$probe"
+wait_for "the probe window going" sh -c '! xprop -name lb-probe WM_STATE'
 
 "$program" >/dev/null 2>&1 &
 pids+=($!)
@@ -53,10 +69,21 @@ wait_for "the window being maximised" sh -c "xwininfo -id $id | grep -q 'Width: 
 cx=$(geometry 'Absolute upper-left X'); cy=$(geometry 'Absolute upper-left Y')
 width=$(geometry 'Width'); height=$(geometry 'Height')
 
-# The layout at 96 dpi: heading 50, status bar 19, control panel 300 pixels.
-ax=$cx; ay=$((cy + 50)); aw=$((width - 300)); ah=$((height - 69))
+# The design as the window is built from it (window/control_design.h, one
+# size or control a line), and its pixels at the display's 96 dpi, rounded
+# as the window rounds them.
+design=$(dirname "$(realpath "$0")")/../window/control_design.h
+design_size() { sed -n "s/^inline constexpr [a-z]* $1 = \([0-9.]*\);.*/\1/p" "$design"; }
+design_dpi=$(design_size kDesignDpi)
+at96() { awk -v v="$1" -v dpi="$design_dpi" 'BEGIN { printf "%d\n", int(v * 96 / dpi + 0.5) }'; }
+heading=$(at96 "$(design_size kHeadingHeight)")
+status=$(at96 "$(design_size kStatusHeight)")
+panel=$(at96 "$(design_size kPanelWidth)")
+
+# The bands: heading, drawing area and control panel, status bar.
+ax=$cx; ay=$((cy + heading)); aw=$((width - panel)); ah=$((height - heading - status))
 x0=$((aw / 2)); y0=$((ah / 2))
-panel_x=$((cx + width - 300)); panel_y=$((cy + 50))
+panel_x=$((cx + width - panel)); panel_y=$((cy + heading))
 
 black_at() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 | grep -q '#000000'; }
 wait_for "the boundary line being drawn" black_at $((ax + 5)) $((ay + y0))
@@ -72,7 +99,6 @@ press_at_angle() {
 # A control's centre in design pixels from the panel's corner, from the
 # table the window is built from (one row a line: name, parent, left, top,
 # width, height), its parents' places added up.
-design=$(dirname "$(realpath "$0")")/../window/control_design.h
 design_centre() {
     sed -n 's/^ *{"\([A-Za-z0-9_]*\)", "\([A-Za-z0-9_]*\)", \(-*[0-9]*\), \(-*[0-9]*\), \([0-9]*\), \([0-9]*\), u".*/\1 \2 \3 \4 \5 \6/p' \
         "$design" | awk -v want="$1" '
@@ -84,11 +110,11 @@ design_centre() {
             print x, y
         }'
 }
-# Controls of the panel by name (design pixels are twice the pixels at 96 dpi).
+# Controls of the panel by name.
 click_panel() {
     local x y
     read -r x y < <(design_centre "$1")
-    xdotool mousemove $((panel_x + x / 2)) $((panel_y + y / 2)) click 1
+    xdotool mousemove $((panel_x + $(at96 "$x"))) $((panel_y + $(at96 "$y"))) click 1
 }
 set_field() {
     click_panel "$1"

@@ -52,6 +52,39 @@ void CompareRayWithReference(const QImage& canvas, QRect box, QPoint from, QPoin
     });
 }
 
+// No stroke in `box`: what was drawn there is erased.
+void VerifyBlank(const QImage& canvas, QRect box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            QVERIFY2(canvas.constScanLine(y)[x] != 0, qPrintable(QStringLiteral("(%1, %2) still drawn").arg(x).arg(y)));
+}
+
+// The 3-pixel strokes of a picture drawn with the inverting pen: a pixel is
+// changed when an odd number of them cover its centre.
+stroke_reference::Real InvertedByStrokes(stroke_reference::Real x, stroke_reference::Real y, const QList<QLine>& strokes)
+{
+    using namespace stroke_reference;
+    int covering = 0;
+    for (const QLine& s : strokes) {
+        const Real margin = SegmentMargin(x, y, s.x1(), s.y1(), s.x2(), s.y2(), 1.5L);
+        if (Classify(margin) == Side::Edge)
+            return 0;
+        covering += margin > 0;
+    }
+    return covering % 2 == 1 ? 1 : -1;
+}
+
+// The figure at tilt 0 on the 1360 x 906 area, worked from the contract:
+// the first boundary line from (1360, 453) to (0, 453), and the normal's
+// seven dashes of 0,2 units (90,6 pixels) and six dots, every 0,3 units
+// down column 680 from the top edge.
+const QList<QLine> kUntiltedFigure = {
+    {1360, 453, 0, 453},  {680, 0, 680, 91},    {680, 136, 680, 226}, {680, 272, 680, 362}, {680, 408, 680, 498},
+    {680, 544, 680, 634}, {680, 680, 680, 770}, {680, 815, 680, 906}, {680, 113, 681, 112}, {680, 249, 681, 248},
+    {680, 385, 681, 384}, {680, 521, 681, 520}, {680, 657, 681, 656}, {680, 793, 681, 792},
+};
+
 }  // namespace
 
 class TestInteraction : public QObject {
@@ -180,6 +213,46 @@ private slots:
         CompareRayWithReference(Shown(), RayAloneBox(end, Shown().size()), kCentre, end);
     }
 
+    // A drag with the left button ends on the worked 3-4-5 presses above:
+    // the fields, the end and the rays are those of a press there, and the
+    // rays drawn on the way are erased.
+    void drag_ends_on_the_worked_angles_and_rays_data()
+    {
+        QTest::addColumn<QPoint>("pressed");
+        QTest::addColumn<QPoint>("via");
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<QString>("incidence");
+        QTest::addColumn<QString>("outgoing");
+        QTest::addColumn<QPoint>("end");
+        QTest::newRow("from below up into the upper medium, sine 0,6 to 0,4")
+            << QPoint(280, 753) << QPoint(1200, 200) << QPoint(380, 53) << "36,869897645844" << "23,5781784782018"
+            << QPoint(1042, 1283);
+        QTest::newRow("from above down beyond the critical angle, reflected")
+            << QPoint(380, 53) << QPoint(1200, 200) << QPoint(280, 753) << "53,130102354156" << "53,130102354156"
+            << QPoint(1405, 997);
+    }
+    void drag_ends_on_the_worked_angles_and_rays()
+    {
+        QFETCH(QPoint, pressed);
+        QFETCH(QPoint, via);
+        QFETCH(QPoint, last);
+        QFETCH(QString, incidence);
+        QFETCH(QString, outgoing);
+        QFETCH(QPoint, end);
+        SendMouse(form->Image1, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {}, pressed);
+        Drag(via.x(), via.y(), Qt::LeftButton);
+        Drag(last.x(), last.y(), Qt::LeftButton);
+        SendMouse(form->Image1, QEvent::MouseButtonRelease, Qt::LeftButton, {}, {}, last);
+        QVERIFY(WaitForFrame(*form));
+        QCOMPARE(Field("ed_epsilon")->text(), incidence);
+        QCOMPARE(Field("ed_epsilon_")->text(), outgoing);
+        QCOMPARE(form->fig.aus_B, (TPoint{end.x(), end.y()}));
+        CompareRayWithReference(Shown(), RayAloneBox(last, Shown().size()), last, kCentre);
+        CompareRayWithReference(Shown(), RayAloneBox(end, Shown().size()), kCentre, end);
+        VerifyBlank(Shown(), RayAloneBox(pressed, Shown().size()));
+        VerifyBlank(Shown(), RayAloneBox(via, Shown().size()));
+    }
+
     // A press (or a drag) the window system delivers before the window's
     // first expose is drawn once the figure is.
     void press_before_the_first_expose_is_drawn_once_shown_data()
@@ -291,6 +364,85 @@ private slots:
         QVERIFY(Shown() == clean);
         QVERIFY(form->fig.winkelfirst);
         QVERIFY(!form->fig.Licht_sichtbar);
+    }
+
+    // "Lichtstrahl löschen" leaves the untilted figure as the contract draws
+    // it, whatever drew the rays and arcs, and empties both fields.
+    void clear_leaves_the_worked_boundary_and_normal_data()
+    {
+        QTest::addColumn<QString>("typed");  // empty: pressed at (380, 53)
+        QTest::newRow("after a press") << QString();
+        QTest::newRow("after a typed 45") << QStringLiteral("45");
+    }
+    void clear_leaves_the_worked_boundary_and_normal()
+    {
+        QFETCH(QString, typed);
+        if (typed.isEmpty())
+            Press(380, 53);
+        else
+            TypeAndEnter(Field("ed_epsilon"), typed);
+        QVERIFY(form->fig.Licht_sichtbar && !form->fig.winkelfirst);
+        QVERIFY(!Field("ed_epsilon_")->text().isEmpty());
+        form->btn_loeschen->click();
+        QCOMPARE(Field("ed_epsilon")->text(), QString());
+        QCOMPARE(Field("ed_epsilon_")->text(), QString());
+        stroke_reference::CompareWithReference(
+            Shown(), [](stroke_reference::Real x, stroke_reference::Real y) { return InvertedByStrokes(x, y, kUntiltedFigure); });
+    }
+
+    // The tilt turns the boundary and the normal counter-clockwise, worked
+    // from the contract on the 1360 x 906 area: the tilt in radians through a
+    // single-precision float; the boundary's ends k / (sin + 0,0001) units
+    // from the centre along (cos, sin), k 1,5 up to 33 degrees and 1 from 34;
+    // the normal's first dash from (-sin, cos) 0,2 units down the normal;
+    // a point (x, y) at pixel (453 x + 680, 453 (1 - y)), ties to even.
+    void tilt_turns_the_figure_to_the_worked_ends_data()
+    {
+        QTest::addColumn<int>("tilt");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<double>("radians");
+        QTest::addColumn<QLine>("boundary");
+        QTest::addColumn<QLine>("firstDash");
+        // Tilt 30: sin 0,5000000126, cos 0,8660253965; ends 2,9994 units out.
+        QTest::newRow("30") << 30 << QStringLiteral("30 °") << 0.5235987901687622 << QLine(1857, -226, -497, 1132)
+                            << QLine(453, 61, 499, 139);
+        QTest::newRow("33, the last with k 1,5") << 33 << QStringLiteral("33 °") << 0.5759586691856384
+                                                 << QLine(1726, -226, -366, 1132) << QLine(433, 73, 483, 149);
+        QTest::newRow("34, the first with k 1") << 34 << QStringLiteral("34 °") << 0.593411922454834
+                                                << QLine(1351, 0, 9, 906) << QLine(427, 77, 477, 153);
+        QTest::newRow("45") << 45 << QStringLiteral("45 °") << 0.7853981852531433 << QLine(1133, 0, 227, 906)
+                            << QLine(360, 133, 424, 197);
+        // Its cosine is -4,37e-8: the boundary stays on column 680, where the
+        // untilted normal was, and the normal lies on the old boundary's row.
+        QTest::newRow("90") << 90 << QStringLiteral("90 °") << 1.5707963705062866 << QLine(680, 0, 680, 906)
+                            << QLine(227, 453, 318, 453);
+    }
+    void tilt_turns_the_figure_to_the_worked_ends()
+    {
+        QFETCH(int, tilt);
+        QFETCH(QString, caption);
+        QFETCH(double, radians);
+        QFETCH(QLine, boundary);
+        QFETCH(QLine, firstDash);
+        // A stretch of the pressed ray clear of every tilted figure below.
+        Press(380, 53);
+        const QRect onRay(QPoint(404, 85) - QPoint(6, 6), QSize(13, 13));
+        QCOMPARE(Shown().pixel(onRay.center()) & 0xFFFFFF, 0u);
+        form->ScrollBar1->setValue(tilt);
+        QCOMPARE(form->Lab_winkel_SB->text(), caption);
+        QCOMPARE(Field("ed_epsilon")->text(), QString());
+        QCOMPARE(Field("ed_epsilon_")->text(), QString());
+        COMPARE_EXACT(form->fig.phi_rad, radians);
+        QCOMPARE(QLine(form->fig.RB_alt.X, form->fig.RB_alt.Y, form->fig.SB_alt.X, form->fig.SB_alt.Y), boundary);
+        // The boundary 300 pixels out from the centre, where it runs alone.
+        const QPoint out = kCentre + QPoint(qRound(300 * std::cos(radians)), -qRound(300 * std::sin(radians)));
+        CompareRayWithReference(Shown(), QRect(out - QPoint(25, 25), out + QPoint(25, 25)), boundary.p1(),
+                                boundary.p2());
+        CompareRayWithReference(Shown(), QRect(firstDash.p1(), firstDash.p2()).normalized().adjusted(-3, -3, 3, 3),
+                                firstDash.p1(), firstDash.p2());
+        // The untilted boundary and the pressed ray are gone.
+        VerifyBlank(Shown(), QRect(90, 443, 21, 21));
+        VerifyBlank(Shown(), onRay);
     }
 
     void scroll_bar_turns_the_boundary_and_clears()

@@ -6,6 +6,8 @@ includes itself through others.
 Each folder may include the headers of the folders listed for it and its
 own; the model and the drawing code know no window, no widget and no
 platform, the widgets know neither the window nor the application object.
+Within the window, each unit has a layer and includes only the units of
+the layers below it.
 """
 import pathlib
 import re
@@ -22,6 +24,15 @@ ALLOWED = {
     # sessions: nothing of the program.
     "tests/support": set(),
 }
+# The window's units from the bottom up: the parts the window is made of,
+# the window class, and its jobs (each a file of the class's methods: the
+# building and layout is the class's own unit), which know the class and
+# its parts but not one another.
+WINDOW_LAYERS = [
+    {"layout_density", "control_design", "frame_pacer", "announcer", "accessible_tree"},
+    {"tform_brechung"},
+    {"screen_fit", "handler_binding", "figure_handlers"},
+]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -30,6 +41,10 @@ def sources(root):
         for path in sorted((root / folder).rglob("*")):
             if path.suffix in (".h", ".cpp"):
                 yield folder, path
+
+
+def window_layer(unit):
+    return next((i for i, layer in enumerate(WINDOW_LAYERS) if unit in layer), None)
 
 
 def main(root):
@@ -57,6 +72,15 @@ def main(root):
             if other != folder and other not in ALLOWED[folder]:
                 faults.append(f"{path.relative_to(root)} includes {target.relative_to(root)}: "
                               f"{folder}/ must not depend on {other}/")
+            elif folder == other == "window" and target.stem != path.stem:
+                mine, theirs = window_layer(path.stem), window_layer(target.stem)
+                # The parts may use one another; a circle is caught below.
+                if None not in (mine, theirs) and not (theirs < mine or mine == theirs == 0):
+                    faults.append(f"{path.relative_to(root)} includes {target.relative_to(root)}: "
+                                  f"not a layer below it in the window")
+    for folder, path in files:
+        if folder == "window" and window_layer(path.stem) is None:
+            faults.append(f"{path.relative_to(root)}: a window unit without a layer in WINDOW_LAYERS")
     # A header and its source count as one unit; a circle is a unit that
     # reaches itself through the includes of others.
     def unit(path):

@@ -4,6 +4,7 @@
 // the panel.
 #include "tform_brechung.h"
 #include "application.h"
+#include "control_design.h"
 #include "tedit.h"
 #include "window_driver.h"
 
@@ -60,8 +61,8 @@ private slots:
     void panel_has_the_width_of_the_density()
     {
         const double dpi = LayoutDpi();
-        QCOMPARE(form->Panel2->width(), qRound(600 * dpi / 192));
-        QCOMPARE(form->StatusBar1->height(), qRound(37 * dpi / 192));
+        QCOMPARE(form->Panel2->width(), qRound(kPanelWidth * dpi / kDesignDpi));
+        QCOMPARE(form->StatusBar1->height(), qRound(kStatusHeight * dpi / kDesignDpi));
     }
 
     // Maximised, the window and its frame lie inside the work area, and
@@ -140,7 +141,7 @@ private slots:
     // 9.7 design pixels of Segoe UI) above the line of its field's digits.
     void panel_symbols_keep_their_designed_baselines()
     {
-        const double scale = LayoutDpi() / 192.0;
+        const double scale = LayoutDpi() / kDesignDpi;
         const auto labelBaseline = [](const QLabel* label) {
             return label->y() + label->contentsRect().top() + label->fontMetrics().ascent();
         };

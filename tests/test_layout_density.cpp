@@ -9,6 +9,10 @@
 
 #include <QtTest>
 
+static_assert(kDesignDpi == 192 && kPanelWidth == 600 && kHeadingHeight == 100 && kPanelHeight == 992 &&
+                  kStatusHeight == 37,
+              "the expected sizes and densities below were worked out by hand for these bands: work them out anew");
+
 class TestLayoutDensity : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 // drawn again from the same point of the display frame.
 #include "tform_brechung.h"
 #include "application.h"
+#include "control_design.h"
 #include "tedit.h"
 #include "test_support.h"
 #include "window_driver.h"
@@ -54,7 +55,7 @@ class TestScreenDensity : public QObject {
     // size, and the same ray as before.
     void CheckLaidOutAt(int dpi)
     {
-        QTRY_COMPARE(form->Panel2->width(), qRound(600 * dpi / 192.0));
+        QTRY_COMPARE(form->Panel2->width(), qRound(kPanelWidth * dpi / kDesignDpi));
         QTRY_COMPARE(QSize(form->fig.ZFB, form->fig.ZFH), form->Image1->size());
         QCOMPARE(form->Panel2->x() + form->Panel2->width(), form->width());
         QVERIFY(form->fig.Licht_sichtbar);
@@ -76,7 +77,7 @@ private slots:
         form = ShowForm();
         QVERIFY(form);
         QCOMPARE(form->screen(), Screen(0));
-        QCOMPARE(form->Panel2->width(), 300);
+        QCOMPARE(form->Panel2->width(), qRound(kPanelWidth * 96 / kDesignDpi));
         ImageArea* area = form->Image1;
         const QPoint pressed(area->width() / 5, area->height() / 4);
         SendMouse(area, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, pressed);

@@ -5,13 +5,25 @@
 // headless demonstration take the controls' places from it too, so moving
 // a control is one line here. Plain C++, no Qt.
 //
-// One row a line, `{"name", "parent", left, top, width, height, u"caption"},`:
-// tests/e2e/control_design.py and scripts/demo-headless.sh read the rows
-// as text. "Panel2" is the control panel right of the drawing area; the
+// One row a line, `{"name", "parent", left, top, width, height, u"caption"},`,
+// and one size a line, `inline constexpr TYPE kName = VALUE;`:
+// tests/e2e/control_design.py and scripts/demo-headless.sh read them as
+// text. "Panel2" is the control panel right of the drawing area; the
 // hidden read-out labels belong to the window ("TFormBrechung") and have a
 // place but no size.
 #pragma once
 
+// Every size of the window is given in pixels at this density.
+inline constexpr double kDesignDpi = 192.0;
+
+// The window's bands at the design density: the heading across the top,
+// the control panel on the right, the status bar across the bottom; the
+// drawing area takes the rest. The panel's height holds its last control
+// and the margin its first one keeps from the top edge (checked below).
+inline constexpr int kHeadingHeight = 100;
+inline constexpr int kPanelWidth = 600;
+inline constexpr int kPanelHeight = 992;
+inline constexpr int kStatusHeight = 37;
 
 struct ControlDesign {
     const char* name;
@@ -105,3 +117,6 @@ constexpr DesignPoint PanelCentreOf(const char* name)
     }
     return p;
 }
+
+static_assert(kPanelHeight == DesignOf("btn_loeschen").top + DesignOf("btn_loeschen").height + DesignOf("btn_ende").top,
+              "the panel holds its last control and the margin above its first");

@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "control_design.h"
+
 #include <QSize>
 
-// Every size of the window is given in pixels at this density.
-constexpr double kDesignDpi = 192.0;
-
-// The window's bands at the design density. The panel's height holds its
-// last control ("Lichtstrahl löschen", 891 + 89) and the margin its first
-// one keeps from the top edge.
-constexpr int kHeadingHeight = 100;
-constexpr int kPanelWidth = 600;
-constexpr int kPanelHeight = 992;
-constexpr int kStatusHeight = 37;
 // The drawing area is never narrower than the panel.
-constexpr int kSmallestAreaWidth = 600;
+constexpr int kSmallestAreaWidth = kPanelWidth;
 
 // Below this the captions could no longer be read; a work area too small
 // even for it gets a window larger than itself.

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window: its controls built and laid out, its handlers bound. What
-// the handlers do to the figure is in figure_handlers.cpp, how the window
-// fits the screen in screen_fit.cpp.
+// The window: its controls built and laid out. Which input calls which
+// handler is in handler_binding.cpp, what the handlers do to the figure in
+// figure_handlers.cpp, how the window fits the screen in screen_fit.cpp.
 #include "tform_brechung.h"
 
 #include "accessible_tree.h"
 #include "announcer.h"
 #include "application.h"
 #include "control_design.h"
-#include "frame_pacer.h"
 #include "image_area.h"
 #include "layout_density.h"
 #include "platform.h"
@@ -25,7 +24,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolTip>
 #include <QWindow>
@@ -189,7 +187,6 @@ void TFormBrechung::BuildPanel()
 
     btn_ende = new QPushButton(caption("btn_ende"), Panel2);
     place(btn_ende, "btn_ende", font(32));
-    connect(btn_ende, &QPushButton::clicked, this, [this] { btn_EndeClick(); });
 
     GroupBox2 = new QGroupBox(caption("GroupBox2"), Panel2);
     place(GroupBox2, "GroupBox2", font(24, Bold));
@@ -402,52 +399,3 @@ void TFormBrechung::FollowDrawingArea()
 }
 
 void TFormBrechung::btn_EndeClick() { EndProgram(); }
-
-void TFormBrechung::BindHandlers()
-{
-    m_frame = new FramePacer(this, [this] { ShowFrame(); });
-    // A press is on the screen at once; a drag's moves at most once per
-    // frame, and its release shows the last of them at once.
-    connect(Image1, &ImageArea::pressed, this, [this](Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint p) {
-        RunHandler([&] { Image1MouseDown(button, mods, p.x(), p.y()); });
-        m_frame->ShowNow();
-    });
-    connect(Image1, &ImageArea::moved, this, [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, QPoint p) {
-        RunHandler([&] { Image1MouseMove(buttons, mods, p.x(), p.y()); });
-    });
-    connect(Image1, &ImageArea::released, this, [this] { m_frame->ShowNow(); });
-
-    // An error a handler throws is reported, and the event it came with
-    // goes on.
-    auto guarded = [](auto handler) {
-        return [handler](auto&&... args) { RunHandler([&] { handler(args...); }); };
-    };
-    auto call = [this, guarded](auto handler) {
-        return guarded([this, handler](auto&&... args) { (this->*handler)(args...); });
-    };
-    // Every other input sees and changes what the last drag showed, so
-    // that drag's frame is shown first.
-    auto afterFrame = [this, guarded](auto handler) {
-        return guarded([this, handler](auto&&... args) {
-            ShowPendingFrame();
-            (this->*handler)(args...);
-        });
-    };
-    connect(ScrollBar1, &QScrollBar::valueChanged, this,
-            [change = afterFrame(&TFormBrechung::ScrollBar1Change)] { change(); });
-    connect(btn_loeschen, &QPushButton::clicked, this,
-            [click = afterFrame(&TFormBrechung::btn_loeschenClick)] { click(); });
-
-    connect(ed_epsilon, &TEdit::entered, this, afterFrame(&TFormBrechung::ed_epsilonEnter));
-    connect(ed_epsilon, &TEdit::mousePressed, this, afterFrame(&TFormBrechung::ed_epsilonMouseDown));
-    connect(ed_epsilon, &TEdit::keyDown, this, afterFrame(&TFormBrechung::ed_epsilonKeyDown));
-    connect(ed_n_oben, &TEdit::entered, this, call(&TFormBrechung::ed_n_obenEnter));
-    connect(ed_n_oben, &TEdit::exited, this, call(&TFormBrechung::ed_n_obenExit));
-    connect(ed_n_oben, &TEdit::keyDown, this, call(&TFormBrechung::ed_n_obenKeyDown));
-    connect(ed_n_unten, &TEdit::exited, this, call(&TFormBrechung::ed_n_untenExit));
-    connect(ed_n_unten, &TEdit::keyDown, this, call(&TFormBrechung::ed_n_untenKeyDown));
-    // Filters that change the character, so hooks rather than signals.
-    ed_epsilon->OnKeyPress = [this](QChar& key) { ed_epsilonKeyPress(key); };
-    ed_n_oben->OnKeyPress = [this](QChar& key) { ed_n_obenKeyPress(key); };
-    ed_n_unten->OnKeyPress = [this](QChar& key) { ed_n_untenKeyPress(key); };
-}

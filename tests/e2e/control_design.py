@@ -1,14 +1,23 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The controls' design as the window is built from it: the rows of
-window/control_design.h, read as text (one row a line)."""
+"""The controls' design as the window is built from it: the rows and the
+sizes of window/control_design.h, read as text (one a line)."""
 import pathlib
 import re
 
 HEADER = pathlib.Path(__file__).resolve().parents[2] / "window" / "control_design.h"
 ROW = re.compile(r'^\s*\{"(\w+)", "(\w+)", (-?\d+), (-?\d+), (\d+), (\d+), u"')
+SIZE = re.compile(r'^inline constexpr (int|double) (k\w+) = ([\d.]+);')
 
-DESIGN = {m[1]: (m[2], int(m[3]), int(m[4]), int(m[5]), int(m[6]))
-          for m in map(ROW.match, HEADER.read_text(encoding="utf-8").splitlines()) if m}
+_LINES = HEADER.read_text(encoding="utf-8").splitlines()
+DESIGN = {m[1]: (m[2], int(m[3]), int(m[4]), int(m[5]), int(m[6])) for m in map(ROW.match, _LINES) if m}
+_SIZES = {m[2]: (int if m[1] == "int" else float)(m[3]) for m in map(SIZE.match, _LINES) if m}
+
+# The design density and the bands' sizes at it, in design pixels.
+DESIGN_DPI = _SIZES["kDesignDpi"]
+HEADING_HEIGHT = _SIZES["kHeadingHeight"]
+PANEL_WIDTH = _SIZES["kPanelWidth"]
+PANEL_HEIGHT = _SIZES["kPanelHeight"]
+STATUS_HEIGHT = _SIZES["kStatusHeight"]
 
 
 def panel_rect(name):

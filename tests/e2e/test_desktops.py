@@ -53,7 +53,8 @@ import sys
 import tempfile
 import time
 
-from control_design import panel_centre, panel_rect
+from control_design import (DESIGN_DPI, HEADING_HEIGHT, PANEL_HEIGHT, PANEL_WIDTH, STATUS_HEIGHT, panel_centre,
+                            panel_rect)
 from openbox_session import PATIENCE, end, wait_for, wait_until_managing
 
 ENVIRONMENT, PROGRAM = sys.argv[1], sys.argv[2]
@@ -124,8 +125,8 @@ STATUS_BORDER = (0xA7, 0x9C, 0xC7)  # the status bar's top line
 def smallest_window(dpi):
     """The whole panel, heading and status bar and a drawing area as wide
     as the panel, each band rounded on its own."""
-    at = lambda design: int(design * dpi / 192 + 0.5)
-    return 2 * at(600), at(100) + at(992) + at(37)
+    at = lambda design: int(design * dpi / DESIGN_DPI + 0.5)
+    return 2 * at(PANEL_WIDTH), at(HEADING_HEIGHT) + at(PANEL_HEIGHT) + at(STATUS_HEIGHT)
 
 
 def layout_dpi(room):
@@ -143,10 +144,9 @@ LAYOUT_DPI = layout_dpi(ROOMS.get(ENVIRONMENT, (WIDTH, HEIGHT)))
 
 
 def scaled(design):
-    """Design pixels (192 dpi) to this screen's device pixels, rounded as the
-    window does at its layout density and then as the compositor's scale
-    does."""
-    return int(int(design * LAYOUT_DPI / 192 + 0.5) * SCALE + 0.5)
+    """Design pixels to this screen's device pixels, rounded as the window
+    does at its layout density and then as the compositor's scale does."""
+    return int(int(design * LAYOUT_DPI / DESIGN_DPI + 0.5) * SCALE + 0.5)
 
 
 
@@ -530,8 +530,10 @@ def check_clear_button(desktop, area, press):
     """The whole window on the screen, and its last control, "Lichtstrahl
     löschen", where the pointer reaches it: a click clears the ray."""
     left, right, top, bottom, x0, y0 = area
-    check(right + 1 + scaled(600) <= WIDTH and bottom + 1 + scaled(37) <= HEIGHT, "the window reaches off the screen")
-    check(bottom - top + 1 >= scaled(992) - 2, f"the panel is {bottom - top + 1} px high, less than its controls need")
+    check(right + 1 + scaled(PANEL_WIDTH) <= WIDTH and bottom + 1 + scaled(STATUS_HEIGHT) <= HEIGHT,
+          "the window reaches off the screen")
+    check(bottom - top + 1 >= scaled(PANEL_HEIGHT) - 2,
+          f"the panel is {bottom - top + 1} px high, less than its controls need")
     # Halfway between the centre and the ray's start, which may lie
     # beyond a narrow area: on the ray before, white after.
     hx, hy = (x0 + press[0]) // 2, (y0 + press[1]) // 2
@@ -576,10 +578,10 @@ def one_start(desktop, index):
         # At a fractional scale a band's edge can fall on half a device
         # pixel, which the bands on either side share.
         least = 0 if SCALE == int(SCALE) else -1
-        check(least <= WIDTH - (right + 1 + scaled(600)) <= 8, f"panel ends {WIDTH - right - 1 - scaled(600)} px "
-              "before the right edge")
-        check(least <= HEIGHT - (bottom + 1 + scaled(37)) <= 8, f"status bar ends "
-              f"{HEIGHT - bottom - 1 - scaled(37)} px above the bottom edge")
+        panel_ends = WIDTH - (right + 1 + scaled(PANEL_WIDTH))
+        check(least <= panel_ends <= 8, f"panel ends {panel_ends} px before the right edge")
+        status_ends = HEIGHT - (bottom + 1 + scaled(STATUS_HEIGHT))
+        check(least <= status_ends <= 8, f"status bar ends {status_ends} px above the bottom edge")
 
         # Presses on an odd and on an even device pixel: the ray starts on
         # the pressed pixel (its round cap covers the 3 x 3 block there) and

@@ -47,9 +47,9 @@ int ScreenDpi()
     const int dpi = qEnvironmentVariableIntValue("LB_E2E_DPI");
     return dpi > 0 ? dpi : 96;
 }
-// Design sizes are for 192 dpi.
-int D(int design) { return qRound(design * ScreenDpi() / 192.0); }
-const int kHeading = D(100), kStatus = D(37), kPanel = D(600);
+// Design pixels to the screen's.
+int D(int design) { return qRound(design * ScreenDpi() / kDesignDpi); }
+const int kHeading = D(kHeadingHeight), kStatus = D(kStatusHeight), kPanel = D(kPanelWidth);
 
 bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
 bool IsWhite(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
