@@ -58,6 +58,19 @@ inline const char* Name(Op op)
     return names[static_cast<int>(op)];
 }
 
+// The operation in long double: on x86 the hardware's 80-bit result, the
+// reference of test_extended and the table.
+inline LD Hardware(Op op, LD a, LD b)
+{
+    switch (op) {
+    case Op::Add: return a + b;
+    case Op::Sub: return a - b;
+    case Op::Mul: return a * b;
+    case Op::Div: return a / b;
+    default: return std::sqrt(a);
+    }
+}
+
 // An 80-bit value as text that reads back the same on every target:
 // sign, exponent and the 64-bit significand, or zero, infinity, nan.
 inline std::string Token(LD v)

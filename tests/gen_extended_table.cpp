@@ -17,17 +17,6 @@ namespace {
 
 using namespace extended_cases;
 
-LD Hardware(Op op, LD a, LD b)
-{
-    switch (op) {
-    case Op::Add: return a + b;
-    case Op::Sub: return a - b;
-    case Op::Mul: return a * b;
-    case Op::Div: return a / b;
-    default: return std::sqrt(a);
-    }
-}
-
 // The value read, and whether strtold said ERANGE where it overflowed.
 std::string Read(const std::string& text)
 {

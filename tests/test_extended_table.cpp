@@ -7,6 +7,7 @@
 #include "c_number.h"
 #include "extended.h"
 #include "extended_cases.h"
+#include "extended_ops.h"
 
 #include <QtTest>
 
@@ -18,41 +19,6 @@
 using namespace extended_cases;
 
 namespace {
-
-LD Emulated(Op op, LD a, LD b)
-{
-    const Ext x(a), y(b);
-    switch (op) {
-    case Op::Add: return static_cast<LD>(x + y);
-    case Op::Sub: return static_cast<LD>(x - y);
-    case Op::Mul: return static_cast<LD>(x * y);
-    case Op::Div: return static_cast<LD>(x / y);
-    default: return static_cast<LD>(SqrtExt(x));
-    }
-}
-
-// Whether the quad result lies exactly on a midpoint of two 64-bit values:
-// where rounding it once more would round twice.
-bool QuadOnMidpoint(Op op, LD a, LD b)
-{
-    const Quad x = a, y = b;
-    Quad q;
-    switch (op) {
-    case Op::Add: q = x + y; break;
-    case Op::Sub: q = x - y; break;
-    case Op::Mul: q = x * y; break;
-    case Op::Div: q = x / y; break;
-#if defined(__x86_64__) || defined(__i386__)
-    default: q = sqrtq(x);
-#else
-    default: q = std::sqrt(x);
-#endif
-    }
-    unsigned __int128 bits;
-    std::memcpy(&bits, &q, sizeof bits);
-    const unsigned __int128 low = bits & ((static_cast<unsigned __int128>(1) << 49) - 1);
-    return q == q && low == static_cast<unsigned __int128>(1) << 48;
-}
 
 std::string Read(const std::string& text)
 {
