@@ -65,7 +65,53 @@ def chromium_binary():
     raise Failed('no chromium installed')
 
 
-class Browser:
+class MessageSocket:
+    """Calls and events over a browser's websocket, CDP's or WebDriver
+    BiDi's: a reader thread files replies by id and queues the events."""
+
+    def _connect(self, url):
+        self.ws = websocket.create_connection(url, suppress_origin=True)
+        self.next_id = 0
+        self.events = queue.Queue()
+        self.replies = {}
+        self.console_errors = []
+        self.console_log = []
+        self.lock = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        while True:
+            try:
+                message = json.loads(self.ws.recv())
+            except (websocket.WebSocketException, OSError, ValueError):
+                return
+            if self._is_reply(message):
+                with self.lock:
+                    self.replies[message.get('id')] = message
+                    self.lock.notify_all()
+                continue
+            self._note(message)
+            self.events.put(message)
+
+    def call(self, method, **params):
+        with self.lock:
+            self.next_id += 1
+            ident = self.next_id
+        self.ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
+        with self.lock:
+            deadline = time.monotonic() + GIVE_UP_S
+            while ident not in self.replies:
+                if not self.lock.wait(timeout=max(0.0, deadline - time.monotonic())):
+                    raise Failed('no answer to ' + method)
+            reply = self.replies.pop(ident)
+        error = self._error_of(reply)
+        if error:
+            raise Failed('%s: %s' % (method, error))
+        return reply.get('result', {})
+
+
+class Browser(MessageSocket):
     """One headless Chromium with a fresh profile and its first page."""
 
     def __init__(self, width=1280, height=800, lang='en-US'):
@@ -84,15 +130,7 @@ class Browser:
         active = os.path.join(self.profile, 'DevToolsActivePort')
         port = wait_for('Chromium\'s debugging port', lambda: self._read_port(active))
         pages = wait_for('Chromium\'s first page', lambda: self._pages(port))
-        self.ws = websocket.create_connection(pages[0]['webSocketDebuggerUrl'], suppress_origin=True)
-        self.next_id = 0
-        self.events = queue.Queue()
-        self.replies = {}
-        self.console_errors = []
-        self.console_log = []
-        self.lock = threading.Condition()
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
+        self._connect(pages[0]['webSocketDebuggerUrl'])
         for domain in ('Page', 'Runtime', 'Log'):
             self.call(domain + '.enable')
         self.metrics(width, height, 1)
@@ -113,21 +151,15 @@ class Browser:
         except OSError:
             return None
 
-    def _read(self):
-        while True:
-            try:
-                message = json.loads(self.ws.recv())
-            except (websocket.WebSocketException, OSError, ValueError):
-                return
-            if 'id' in message:
-                with self.lock:
-                    self.replies[message['id']] = message
-                    self.lock.notify_all()
-                continue
-            self._note_errors(message)
-            self.events.put(message)
+    @staticmethod
+    def _is_reply(message):
+        return 'id' in message
 
-    def _note_errors(self, message):
+    @staticmethod
+    def _error_of(reply):
+        return reply.get('error')
+
+    def _note(self, message):
         method, params = message.get('method'), message.get('params', {})
         if method == 'Runtime.consoleAPICalled':
             with self.lock:
@@ -145,20 +177,6 @@ class Browser:
             with self.lock:
                 self.console_errors.append(text)
 
-    def call(self, method, **params):
-        with self.lock:
-            self.next_id += 1
-            ident = self.next_id
-        self.ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
-        with self.lock:
-            deadline = time.monotonic() + GIVE_UP_S
-            while ident not in self.replies:
-                if not self.lock.wait(timeout=max(0.0, deadline - time.monotonic())):
-                    raise Failed('no answer to ' + method)
-            reply = self.replies.pop(ident)
-        if 'error' in reply:
-            raise Failed('%s: %s' % (method, reply['error']))
-        return reply.get('result', {})
 
     def evaluate(self, expression, wait_promise=False):
         result = self.call('Runtime.evaluate', expression=expression, returnByValue=True,

@@ -6,17 +6,15 @@ import base64
 import io
 import json
 import os
-import queue
 import shutil
 import subprocess
 import tempfile
 import threading
-import time
 
 import websocket
 from PIL import Image
 
-from browser import GIVE_UP_S, Failed, wait_for
+from browser import Failed, MessageSocket
 
 
 def firefox_binary():
@@ -42,7 +40,7 @@ PREFS = {
 }
 
 
-class Firefox:
+class Firefox(MessageSocket):
     """One headless Firefox with a fresh profile, its first tab."""
 
     def __init__(self, width=1280, height=800):
@@ -58,14 +56,7 @@ class Firefox:
         self.url = self._listening_url()
         # Firefox's stderr must keep being read, or a chatty Firefox blocks.
         threading.Thread(target=self._drain, daemon=True).start()
-        self.ws = websocket.create_connection(self.url + '/session', suppress_origin=True)
-        self.next_id = 0
-        self.replies = {}
-        self.events = queue.Queue()
-        self.console_errors = []
-        self.console_log = []
-        self.lock = threading.Condition()
-        threading.Thread(target=self._read, daemon=True).start()
+        self._connect(self.url + '/session')
         self.call('session.new', capabilities={'alwaysMatch': {'acceptInsecureCerts': False}})
         self.call('session.subscribe', events=['log.entryAdded'])
         self.context = self.call('browsingContext.getTree')['contexts'][0]['context']
@@ -85,19 +76,15 @@ class Firefox:
             pass
         self.process.stderr.close()
 
-    def _read(self):
-        while True:
-            try:
-                message = json.loads(self.ws.recv())
-            except (websocket.WebSocketException, OSError, ValueError):
-                return
-            if message.get('type') == 'event':
-                self._note(message)
-                self.events.put(message)
-                continue
-            with self.lock:
-                self.replies[message.get('id')] = message
-                self.lock.notify_all()
+    @staticmethod
+    def _is_reply(message):
+        return message.get('type') != 'event'
+
+    @staticmethod
+    def _error_of(reply):
+        if reply.get('type') == 'error':
+            return '%s %s' % (reply.get('error'), reply.get('message'))
+        return None
 
     def _note(self, message):
         if message.get('method') != 'log.entryAdded':
@@ -107,21 +94,6 @@ class Firefox:
             self.console_log.append(entry.get('text') or '')
             if entry.get('level') == 'error':
                 self.console_errors.append('%s: %s' % (entry.get('type'), entry.get('text')))
-
-    def call(self, method, **params):
-        with self.lock:
-            self.next_id += 1
-            ident = self.next_id
-        self.ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
-        with self.lock:
-            deadline = time.monotonic() + GIVE_UP_S
-            while ident not in self.replies:
-                if not self.lock.wait(timeout=max(0.0, deadline - time.monotonic())):
-                    raise Failed('no answer to ' + method)
-            reply = self.replies.pop(ident)
-        if reply.get('type') == 'error':
-            raise Failed('%s: %s %s' % (method, reply.get('error'), reply.get('message')))
-        return reply.get('result', {})
 
     def evaluate(self, expression, wait_promise=False):
         result = self.call('script.evaluate', expression=expression, awaitPromise=wait_promise,
