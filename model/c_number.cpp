@@ -10,13 +10,26 @@
 Ext StrtoldC(const char* text) { return ext_detail::ParseC(text); }
 
 #elif defined(_WIN32)
+#include <cerrno>
 #include <string>
 
-// mingw-w64's strtold (80-bit) reads with the decimal point of the process
-// locale and has no variant taking a locale; the point is written as that
-// locale wants it. The program never changes the locale while it reads.
+#include "decimal_reader.h"
+
+// mingw-w64's strtold is not correctly rounded: it read
+// "-5.15795734887073044e+3627" one unit too large, and the exact digits of
+// some subnormals as 2^-16382. Decimal text is read exactly here instead;
+// the rest (hex, infinity, not-a-number) by strtold, which has no variant
+// taking a locale: the point is written as the process locale wants it.
+// The program never changes the locale while it reads.
 Ext StrtoldC(const char* text)
 {
+    long double value;
+    bool range;
+    if (ReadDecimalExactly(text, value, range)) {
+        if (range)
+            errno = ERANGE;
+        return value;
+    }
     const char* point = localeconv()->decimal_point;
     if (!point || (point[0] == '.' && point[1] == '\0'))
         return std::strtold(text, nullptr);
