@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decimal_reader.h"
 
+#include "decimal_text.h"
+
 #if LDBL_MANT_DIG == 64
 
 #include <cstdint>
@@ -187,66 +189,12 @@ long double Assemble(bool negative, const Binary& b)
     return v;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct Text {
-    bool negative = false;
-    std::string digits;  // significant: no zero first or last
-    long long k = 0;     // the value is digits * 10^k
-};
-
-// The number at the start of c, as strtold delimits it.
-bool Parse(const char* c, Text& t)
-{
-    while (IsSpace(*c))
-        ++c;
-    if (*c == '+' || *c == '-')
-        t.negative = *c++ == '-';
-    if (c[0] == '0' && (c[1] == 'x' || c[1] == 'X'))
-        return false;
-    bool any = false, point = false;
-    for (;; ++c) {
-        if (*c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (!IsDigit(*c))
-            break;
-        any = true;
-        if (!(t.digits.empty() && *c == '0'))
-            t.digits += *c;
-        if (point)
-            --t.k;
-    }
-    if (!any)
-        return false;
-    if (*c == 'e' || *c == 'E') {
-        const char* e = c + 1;
-        const bool negative = *e == '-';
-        if (*e == '+' || *e == '-')
-            ++e;
-        long long exponent = 0;
-        // Beyond a billion the value is far out of range either way.
-        for (; IsDigit(*e); ++e)
-            if (exponent < 1000000000)
-                exponent = exponent * 10 + (*e - '0');
-        if (IsDigit(e[-1]))
-            t.k += negative ? -exponent : exponent;
-    }
-    while (!t.digits.empty() && t.digits.back() == '0') {
-        t.digits.pop_back();
-        ++t.k;
-    }
-    return true;
-}
-
 // A midpoint of two 80-bit values has at most 11,518 significant digits
 // (66 bits times 2^-16447): a text that agrees with the value in more
 // digits and is longer compares with every midpoint as the value does.
 constexpr std::size_t kDigitsKept = 12000;
 
-void KeepDigits(Text& t)
+void KeepDigits(DecimalText& t)
 {
     if (t.digits.size() <= kDigitsKept)
         return;
@@ -259,8 +207,8 @@ void KeepDigits(Text& t)
 
 bool ReadDecimalExactly(const char* text, long double& value, bool& range)
 {
-    Text t;
-    if (!Parse(text, t))
+    DecimalText t;
+    if (!SplitDecimalText(text, t))
         return false;
     KeepDigits(t);
     range = false;

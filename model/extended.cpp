@@ -14,6 +14,8 @@
 
 #ifdef LB_EXT_EMULATED
 
+#include "decimal_text.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -212,57 +214,15 @@ Decimal ExactDecimal(Wide m)
     return d;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // A plain decimal text as strtold reads it; false for anything else (hex,
 // infinity, not-a-number), which is then rounded as the quad has it.
-bool ReadDecimal(const char* c, Decimal& d)
+bool ReadDecimal(const char* text, Decimal& d)
 {
-    while (IsSpace(*c))
-        ++c;
-    if (*c == '+' || *c == '-')
-        ++c;
-    if (c[0] == '0' && (c[1] == 'x' || c[1] == 'X'))
+    DecimalText t;
+    if (!SplitDecimalText(text, t))
         return false;
-    bool any = false, point = false;
-    long long position = 0;  // digits before the point, less leading zeros
-    for (;; ++c) {
-        if (*c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (!IsDigit(*c))
-            break;
-        any = true;
-        if (d.digits.empty() && *c == '0') {
-            if (point)
-                --position;
-            continue;
-        }
-        d.digits += *c;
-        if (!point)
-            ++position;
-    }
-    if (!any)
-        return false;
-    long long exponent = 0;
-    if ((*c == 'e' || *c == 'E')) {
-        const char* e = c + 1;
-        const bool negative = *e == '-';
-        if (*e == '+' || *e == '-')
-            ++e;
-        // Far beyond the range either way; the quad has already over- or underflowed.
-        for (; IsDigit(*e); ++e)
-            if (exponent < 100000000)
-                exponent = exponent * 10 + (*e - '0');
-        if (IsDigit(e[-1]))
-            exponent = negative ? -exponent : exponent;
-        else
-            exponent = 0;
-    }
-    TrimZeros(d.digits);
-    d.exponent = position + exponent;
+    d.digits = t.digits;
+    d.exponent = t.k + static_cast<long long>(t.digits.size());
     return true;
 }
 
