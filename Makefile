@@ -271,7 +271,8 @@ bench: deps-test build-tests
 	$(MAKE) bench-web
 
 # The program in Chromium beside a minimal Qt Widgets program built with
-# the same Qt (bench/web/web_bench.py), in the root.
+# the same Qt and the program's controls alone (bench/web/web_bench.py), in
+# the root.
 bench-web:
 	$(call install_missing,debootstrap)
 	$(WEB_ROOT) bench-web-in-root
@@ -281,7 +282,7 @@ bench-web-in-root: deps-web
 	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_BENCH=ON
 	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder web_bench_folders
 	python3 bench/web/web_bench.py $(WEB_ROOT_BUILD)/web $(WEB_ROOT_BUILD)/web-bench/minimal_web \
-	  $(WEB_ROOT_BUILD)/web-bench/drag_page
+	  $(WEB_ROOT_BUILD)/web-bench/controls_page $(WEB_ROOT_BUILD)/web-bench/drag_page
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)
