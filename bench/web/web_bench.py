@@ -276,6 +276,7 @@ def start_table(program, minimal, controls, rounds):
     row('  its first frame', ours_first, 'ms')
     row('first frame, minimal Qt', theirs_first, 'ms')
     row('first frame, the controls alone', controls_first, 'ms')
+    print()
     for what, values in (('first figure / minimal Qt program\'s first frame', ratios),
                          ('the controls alone / minimal Qt program', controls_ratios),
                          ('first figure / the controls alone', own_ratios)):
