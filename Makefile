@@ -65,11 +65,11 @@ QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
 # the folder for the web server comes out in $(WEB_BUILD).
 # Inside the root: emscripten, Qt's host tools of the root's own Qt, CMake
 # and Ninja, dpkg-dev and patch for Qt's source, brotli for the compressed
-# copies, rsvg-convert for the icons, the captions' fonts to build in; Chromium and its CDP client for
-# the tests; WebKitGTK's MiniBrowser and WebDriver (Safari's engine) with Selenium and an X
-# server for it; Firefox, driven over its own WebDriver BiDi.
+# copies, rsvg-convert for the icons, the captions' fonts to build in and fontTools to cut them
+# down; Chromium and its CDP client for the tests; WebKitGTK's MiniBrowser and WebDriver (Safari's
+# engine) with Selenium and an X server for it; Firefox, driven over its own WebDriver BiDi.
 WEB_PACKAGES := emscripten cmake ninja-build make dpkg-dev patch qt6-base-dev qt6-base-dev-tools brotli librsvg2-bin \
-                fonts-open-sans fonts-dejavu-core python3
+                fonts-open-sans fonts-dejavu-core python3-fonttools python3
 WEB_TEST_PACKAGES := chromium python3-websocket python3-pil \
                      webkit2gtk-driver python3-selenium xvfb firefox-esr
 QT_WEB ?= $(or $(LICHTBRECHUNG_QT_WEB),/var/cache/lichtbrechung/qt-web)
@@ -271,7 +271,8 @@ bench: deps-test build-tests
 	$(MAKE) bench-web
 
 # The program in Chromium beside a minimal Qt Widgets program built with
-# the same Qt (bench/web/web_bench.py), in the root.
+# the same Qt and the program's controls alone (bench/web/web_bench.py), in
+# the root.
 bench-web:
 	$(call install_missing,debootstrap)
 	$(WEB_ROOT) bench-web-in-root
@@ -281,7 +282,7 @@ bench-web-in-root: deps-web
 	$(MAKE) configure-web-in-root WEB_CMAKE_ARGS=-DLB_WEB_BENCH=ON
 	EMSDK=/opt/qt-web/emsdk cmake --build $(WEB_ROOT_BUILD) -j $(JOBS) --target web_folder web_bench_folders
 	python3 bench/web/web_bench.py $(WEB_ROOT_BUILD)/web $(WEB_ROOT_BUILD)/web-bench/minimal_web \
-	  $(WEB_ROOT_BUILD)/web-bench/drag_page
+	  $(WEB_ROOT_BUILD)/web-bench/controls_page $(WEB_ROOT_BUILD)/web-bench/drag_page
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(WEB_BUILD)

@@ -113,7 +113,9 @@ QImage WhitePicture(int width, int height)
     QImage picture = memory ? QImage(static_cast<uchar*>(memory), width, height, stride, QImage::Format_Grayscale8,
                                      FreePictureMemory, memory)
                             : QImage(width, height, QImage::Format_Grayscale8);
-    picture.fill(Qt::white);
+    // White as its grey byte: a row at a time, where a colour would take a
+    // painter through every pixel.
+    picture.fill(0xFFu);
     return picture;
 }
 

@@ -371,18 +371,27 @@ private slots:
         // The plain case must take the copy; elsewhere Qt decides (it may
         // render into a picture of its own first), and the pixels must agree.
         QTest::addColumn<bool>("mustCopy");
-        QTest::newRow("plain") << QStringLiteral("plain") << true;
-        QTest::newRow("clipped to the left half") << QStringLiteral("clip") << false;
-        QTest::newRow("half opacity") << QStringLiteral("opacity") << false;
-        QTest::newRow("multiplied") << QStringLiteral("multiply") << false;
-        QTest::newRow("moved by (7, 3)") << QStringLiteral("move") << false;
-        QTest::newRow("scaled by 2") << QStringLiteral("scale") << false;
-        QTest::newRow("target at 2x") << QStringLiteral("2x") << false;
+        // The target's format: the desktop's backing store is RGB32, the
+        // browser's RGBA8888.
+        QTest::addColumn<QImage::Format>("format");
+        const QImage::Format rgb32 = QImage::Format_RGB32;
+        QTest::newRow("plain") << QStringLiteral("plain") << true << rgb32;
+        QTest::newRow("plain, into RGBA8888") << QStringLiteral("plain") << true << QImage::Format_RGBA8888;
+        QTest::newRow("plain, into premultiplied RGBA8888")
+            << QStringLiteral("plain") << true << QImage::Format_RGBA8888_Premultiplied;
+        QTest::newRow("plain, into RGB16") << QStringLiteral("plain") << false << QImage::Format_RGB16;
+        QTest::newRow("clipped to the left half") << QStringLiteral("clip") << false << rgb32;
+        QTest::newRow("half opacity") << QStringLiteral("opacity") << false << rgb32;
+        QTest::newRow("multiplied") << QStringLiteral("multiply") << false << rgb32;
+        QTest::newRow("moved by (7, 3)") << QStringLiteral("move") << false << rgb32;
+        QTest::newRow("scaled by 2") << QStringLiteral("scale") << false << rgb32;
+        QTest::newRow("target at 2x") << QStringLiteral("2x") << false << rgb32;
     }
     void area_paints_as_draw_image()
     {
         QFETCH(QString, state);
         QFETCH(bool, mustCopy);
+        QFETCH(QImage::Format, format);
         std::unique_ptr<TFormBrechung> form = ShowForm();
         QVERIFY(form);
         ImageArea* area = form->Image1;
@@ -394,7 +403,7 @@ private slots:
         const auto render = [&](bool directCopy) {
             ImageArea::SetDirectCopy(directCopy);
             const qreal ratio = state == QLatin1String("2x") ? 2.0 : 1.0;
-            QImage target(area->size() * ratio, QImage::Format_RGB32);
+            QImage target(area->size() * ratio, format);
             target.setDevicePixelRatio(ratio);
             target.fill(QColor(0x80, 0x90, 0xa0));
             QPainter painter(&target);

@@ -234,11 +234,31 @@ void GreysToOpaqueColours(const uchar* source, QRgb* destination, int count)
         destination[i] = 0xFF000000u | (source[i] * 0x010101u);
 }
 
+// Formats in which an opaque grey is the word GreysToOpaqueColours writes:
+// Qt's 32-bit ARGB ones, and on a little-endian machine the byte-ordered
+// RGBA ones the browser's backing store uses (grey bytes, then 255).
+bool TakesOpaqueGreyWords(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return true;
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 // The fast path of a repaint: where the painter writes into a 32-bit image
-// (the window's raster backing store) at a plain offset, the region's rows
-// of the picture are written straight into it. A drawImage under the
+// (the window's raster backing store, on the desktop and in the browser)
+// at a plain offset, the region's rows of the picture are written straight
+// into it. A drawImage under the
 // region's clip of dozens of rectangles takes Qt's slow per-span path and
 // cost a drag event about 20 us more. It is taken only where drawing the
 // image would put exactly these pixels: no clip of the painter's own, full
@@ -258,10 +278,7 @@ bool ImageArea::CopyIntoTarget(QPainter& painter, const QRegion& dirty)
     auto* target = static_cast<QImage*>(device);
     const QImage& picture = m_canvas->image();
     const QTransform toDevice = painter.deviceTransform();
-    const bool opaque32 = target->format() == QImage::Format_RGB32 ||
-                          target->format() == QImage::Format_ARGB32_Premultiplied ||
-                          target->format() == QImage::Format_ARGB32;
-    if (!opaque32 || picture.format() != QImage::Format_Grayscale8 || target->devicePixelRatio() != 1.0 ||
+    if (!TakesOpaqueGreyWords(target->format()) || picture.format() != QImage::Format_Grayscale8 || target->devicePixelRatio() != 1.0 ||
         toDevice.type() > QTransform::TxTranslate || !target->isDetached() ||
         !picture.rect().contains(dirty.boundingRect()))
         return false;

@@ -86,6 +86,10 @@ TFormBrechung::TFormBrechung(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     setPalette(pal);
 
+    // Before the first control: one that measures its text at once (a
+    // field, the status bar) would otherwise load the platform's default
+    // font for nothing.
+    UseWindowFont();
     BuildFrame();
     BuildPanel();
     BuildHiddenLabels();
@@ -172,7 +176,10 @@ void TFormBrechung::BuildPanel()
         return lab;
     };
     auto edit = [&](QWidget* parent, const char* name) {
-        auto* e = new TEdit(caption(name), parent);
+        // Its font before its text: a field lays its text out at once.
+        auto* e = new TEdit(QString(), parent);
+        e->setFont(UiFont(32));
+        e->setText(caption(name));
         place(e, name, font(32));
         // The fields paint every pixel of their rectangle; nothing behind
         // them needs repainting when a drag rewrites the angles.
@@ -287,15 +294,20 @@ void TFormBrechung::SetTabOrder()
     StatusBar1->setFocusPolicy(Qt::NoFocus);
 }
 
+// The application's font as well: the style sheet's em lengths then
+// measure with the window's font, not with the desktop's, which would be
+// loaded for nothing.
+void TFormBrechung::UseWindowFont()
+{
+    QApplication::setFont(UiFont(24));
+    setFont(UiFont(24));
+}
+
 // Fonts, places and the smallest size of the window at the density it is
 // laid out at; the bands follow from the window's size.
 void TFormBrechung::ApplyDensity()
 {
-    // The application's font as well: the style sheet's em lengths then
-    // measure with the window's font, not with the desktop's, which would be
-    // loaded for nothing.
-    QApplication::setFont(UiFont(24));
-    setFont(UiFont(24));
+    UseWindowFont();
     for (QFrame* band : {Panel1, Panel2})
         band->setLineWidth(Scaled(3));
     for (const DesignedControl& c : m_design) {

@@ -143,6 +143,7 @@ private:
     void BuildHiddenLabels();
     void SetTabOrder();
     void ApplyDensity();
+    void UseWindowFont();
     void FollowScreenDensity();
     // Not maximised or full-screen: the window has the size the user gave it.
     bool UserSized() const;

@@ -19,35 +19,69 @@
                typeof window.fetch === 'function' && typeof Promise === 'function';
     }
 
-    // The program's file, read piece by piece so the bar can follow it; its
-    // size is known from the build, whatever the server's compression.
+    // The program's file, compiled while it arrives (as Qt's own loader
+    // does): a browser that can pass the pieces on as they are counted
+    // gets them as a stream, so the bar follows it and compiling does not
+    // wait for the last byte. The size is known from the build, whatever
+    // the server's compression.
     function fetchModule() {
         var total = Number(bar.getAttribute('data-bytes')) || 0;
+        var received = 0;
+        function arrived(length) {
+            received += length;
+            if (total > 0)
+                bar.value = Math.min(received / total, 1);
+        }
+        function arrivedAll() {
+            status.textContent = 'Das Programm wird gestartet …';
+            bar.removeAttribute('value');
+        }
         return fetch('lichtbrechung.wasm').then(function (response) {
             if (!response.ok)
                 throw new Error('HTTP ' + response.status);
-            if (!response.body || typeof response.body.getReader !== 'function')
-                return response.arrayBuffer();
-            var reader = response.body.getReader();
-            var chunks = [];
-            var received = 0;
-            function next() {
-                return reader.read().then(function (piece) {
-                    if (piece.done)
-                        return joined(chunks, received);
-                    chunks.push(piece.value);
-                    received += piece.value.length;
-                    if (total > 0)
-                        bar.value = Math.min(received / total, 1);
-                    return next();
-                });
+            if (canStream(response)) {
+                var counted = response.body.pipeThrough(new TransformStream({
+                    transform: function (piece, controller) {
+                        arrived(piece.length);
+                        controller.enqueue(piece);
+                    },
+                    flush: arrivedAll
+                }));
+                // Typed here, so that a server that sends the module under
+                // another type still works.
+                return WebAssembly.compileStreaming(new Response(counted,
+                    { headers: { 'Content-Type': 'application/wasm' } }));
             }
-            return next();
-        }).then(function (bytes) {
-            status.textContent = 'Das Programm wird gestartet …';
-            bar.removeAttribute('value');
-            return WebAssembly.compile(bytes);
+            return readWhole(response, arrived).then(function (bytes) {
+                arrivedAll();
+                return WebAssembly.compile(bytes);
+            });
         });
+    }
+
+    function canStream(response) {
+        return typeof WebAssembly.compileStreaming === 'function' && typeof TransformStream === 'function' &&
+               typeof Response === 'function' && response.body && typeof response.body.pipeThrough === 'function';
+    }
+
+    // Older browsers: piece by piece, then compiled as a whole.
+    function readWhole(response, arrived) {
+        if (!response.body || typeof response.body.getReader !== 'function')
+            return response.arrayBuffer();
+        var reader = response.body.getReader();
+        var chunks = [];
+        var length = 0;
+        function next() {
+            return reader.read().then(function (piece) {
+                if (piece.done)
+                    return joined(chunks, length);
+                chunks.push(piece.value);
+                length += piece.value.length;
+                arrived(piece.value.length);
+                return next();
+            });
+        }
+        return next();
     }
 
     function joined(chunks, length) {

@@ -3,9 +3,10 @@
 """The program in the browser beside a minimal Qt Widgets program built
 with the same Qt, both in the same headless Chromium: the bytes a first
 visit transfers, the time to the first figure (the minimal program's first
-frame), and the drag benchmark's event against its floor, run in the page.
+frame, and that of the program's controls without the program), and the
+drag benchmark's event against its floor, run in the page.
 Nothing here is a test: it prints figures.
-    web_bench.py PROGRAM-FOLDER MINIMAL-FOLDER DRAG-FOLDER [ROUNDS]"""
+    web_bench.py PROGRAM-FOLDER MINIMAL-FOLDER CONTROLS-FOLDER DRAG-FOLDER [ROUNDS]"""
 
 import http.server
 import os
@@ -240,26 +241,32 @@ def row(name, values, unit):
     print('| %-34s | %10.2f %-5s | %10.2f .. %-10.2f |' % (name, median, unit, low, high))
 
 
-def start_table(program, minimal, rounds):
+def start_table(program, minimal, controls, rounds):
     encodings = [('br', '.br'), ('gzip', '.gz')]
-    ours_server, minimal_server = CountingServer(program, encodings), CountingServer(minimal, encodings)
+    servers = [CountingServer(folder, encodings) for folder in (program, minimal, controls)]
+    ours_server, minimal_server, controls_server = servers
     b = new_browser(cache_disabled=True)
-    ours_first, ours_figure, theirs_first, ratios = [], [], [], []
+    ours_first, ours_figure, theirs_first, controls_first = [], [], [], []
+    ratios, controls_ratios, own_ratios = [], [], []
     try:
         # Once each first: the service worker is installed by then.
         load(b, ours_server.url, 'figure')
         load(b, minimal_server.url, 'first')
+        load(b, controls_server.url, 'first')
         for _ in range(rounds):
             since = len(b.console_log)
             ours_figure.append(load(b, ours_server.url, 'figure'))
             ours_first.append(console_value(b, 'lb-frame first ', since))
             theirs_first.append(load(b, minimal_server.url, 'first'))
+            controls_first.append(load(b, controls_server.url, 'first'))
             ratios.append(ours_figure[-1] / theirs_first[-1])
+            controls_ratios.append(controls_first[-1] / theirs_first[-1])
+            own_ratios.append(ours_figure[-1] / controls_first[-1])
         errors = list(b.console_errors)
     finally:
         b.close()
-        ours_server.stop()
-        minimal_server.stop()
+        for server in servers:
+            server.stop()
     print('\nStart to the first figure in the page, %d loads of each in turn, cache off (Network.setCacheDisabled)\n'
           'and the service worker bypassed, page %d x %d; times since the navigation began, taken when Qt\n'
           'puts the window\'s picture on its canvas\n' % (rounds, WIDTH, HEIGHT))
@@ -268,8 +275,13 @@ def start_table(program, minimal, rounds):
     row('first figure, program', ours_figure, 'ms')
     row('  its first frame', ours_first, 'ms')
     row('first frame, minimal Qt', theirs_first, 'ms')
-    median, low, high = summary(ratios)
-    print('\nfirst figure / minimal Qt program\'s first frame = %.2f (%.2f .. %.2f, load by load)' % (median, low, high))
+    row('first frame, the controls alone', controls_first, 'ms')
+    print()
+    for what, values in (('first figure / minimal Qt program\'s first frame', ratios),
+                         ('the controls alone / minimal Qt program', controls_ratios),
+                         ('first figure / the controls alone', own_ratios)):
+        median, low, high = summary(values)
+        print('%s = %.2f (%.2f .. %.2f, load by load)' % (what, median, low, high))
     if errors:
         print('errors in the console: %s' % errors[:5])
 
@@ -307,12 +319,12 @@ def drag_table(folder):
 
 
 def main():
-    program, minimal, drag = sys.argv[1:4]
-    rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 15
+    program, minimal, controls, drag = sys.argv[1:5]
+    rounds = int(sys.argv[5]) if len(sys.argv) > 5 else 15
     version = os.popen(browser.chromium_binary() + ' --version 2>/dev/null').read().strip()
     print('Browser: %s, headless' % version)
     bytes_table(program, minimal)
-    start_table(program, minimal, rounds)
+    start_table(program, minimal, controls, rounds)
     drag_table(drag)
 
 
