@@ -58,7 +58,7 @@ TEST_PACKAGES := $(CHECK_PACKAGES) $(DEMO_PACKAGES) gdb xclip \
 # read the MSI package, ImageMagick for the icon.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix ninja-build dpkg-dev wine wine64 wixl msitools imagemagick
 WINDOWS_BUILD ?= build-windows
-QT_WINDOWS ?= /var/cache/lichtbrechung/qt-windows
+QT_WINDOWS ?= $(or $(LICHTBRECHUNG_QT_WINDOWS),/var/cache/lichtbrechung/qt-windows)
 
 # The browser's build happens in the Debian 13 root (its emscripten and its
 # Qt source): Qt for WebAssembly is kept outside the root and mounted there;
