@@ -37,6 +37,18 @@ CAPTIONS = ["Lichtbrechung an ebener Fläche", "n 1", "n 2", "Eingabe mit Enter 
 # edge: the desktop's reader never meets them.
 HIDDEN = re.compile(r"^(nutz-Bildschirm|Form-|ZFlaechen|DPI Monitor|XMax|Phi|lab_|Lab_|GroupBox1|\d+$)")
 COMMA = dict(key=",", code="Comma", windowsVirtualKeyCode=188, text=",")
+Browser.KEYS.setdefault("Delete", dict(key="Delete", code="Delete", windowsVirtualKeyCode=46))
+Browser.KEYS.setdefault("Backspace", dict(key="Backspace", code="Backspace", windowsVirtualKeyCode=8))
+
+# Edits of a field holding "45": how its text is selected (keys pressed
+# first), what replaces it, and the text the field then shows.
+EDITS = [
+    ("all selected, 30 typed", [("Home", 0), ("End", SHIFT)], "keys", "30", "30"),
+    ("selected backwards, 30 typed", [("End", 0), ("Home", SHIFT)], "keys", "30", "30"),
+    ("all selected, 30 from a tablet's keyboard", [("Home", 0), ("End", SHIFT)], "insert", "30", "30"),
+    ("first digit deleted", [("Home", 0), ("Delete", 0)], "keys", "", "5"),
+    ("last digit erased", [("End", 0), ("Backspace", 0)], "keys", "", "4"),
+]
 
 
 def number(text):
@@ -151,6 +163,23 @@ class HeardInTheBrowser(unittest.TestCase):
         self.enter("Einfallswinkel in Grad", "30")
         wait_for("the result of 30°", lambda: self.value_of("Brechungswinkel in Grad") == "19,4712206344907")
         self.assertEqual(self.value_of("Einfallswinkel in Grad"), "30")
+
+    def test_a_fields_text_is_its_whole_text_after_every_edit(self):
+        field = "Einfallswinkel in Grad"
+        for what, keys, how, text, shown in EDITS:
+            with self.subTest(edit=what):
+                self.browser.press(*self.centre(self.control("textbox", field)))
+                self.browser.key("End")
+                self.browser.key("Home", modifiers=SHIFT)
+                self.browser.type("45")
+                wait_for("45 in the field", lambda: self.value_of(field) == "45")
+                for key, modifiers in keys:
+                    self.browser.key(key, modifiers=modifiers)
+                if how == "insert":
+                    self.browser.call("Input.insertText", text=text)
+                else:
+                    self.browser.type(text)
+                wait_for("%r in the field" % shown, lambda: self.value_of(field) == shown)
 
     def test_total_reflection_is_in_the_result_fields_name(self):
         # From glass (1,5) into air (1) at 60°, beyond the critical angle of
