@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import SHIFT, Browser, Server, wait_for  # noqa: E402
+from test_web import figure_area  # noqa: E402
 
 FOLDER = None
 
@@ -37,6 +38,22 @@ CAPTIONS = ["Lichtbrechung an ebener Fläche", "n 1", "n 2", "Eingabe mit Enter 
 # edge: the desktop's reader never meets them.
 HIDDEN = re.compile(r"^(nutz-Bildschirm|Form-|ZFlaechen|DPI Monitor|XMax|Phi|lab_|Lab_|GroupBox1|\d+$)")
 COMMA = dict(key=",", code="Comma", windowsVirtualKeyCode=188, text=",")
+Browser.KEYS.setdefault("Delete", dict(key="Delete", code="Delete", windowsVirtualKeyCode=46))
+Browser.KEYS.setdefault("Backspace", dict(key="Backspace", code="Backspace", windowsVirtualKeyCode=8))
+
+# Edits of a field holding "45": how its text is selected (keys pressed
+# first), what replaces it, and the text the field then shows.
+EDITS = [
+    ("all selected, 30 typed", [("Home", 0), ("End", SHIFT)], "keys", "30", "30"),
+    ("selected backwards, 30 typed", [("End", 0), ("Home", SHIFT)], "keys", "30", "30"),
+    ("all selected, 30 from a tablet's keyboard", [("Home", 0), ("End", SHIFT)], "insert", "30", "30"),
+    ("first digit deleted", [("Home", 0), ("Delete", 0)], "keys", "", "5"),
+    ("last digit erased", [("End", 0), ("Backspace", 0)], "keys", "", "4"),
+]
+# The page's sizes after a resize: smaller, and a tablet turned on its side.
+SIZES = [(1080, 700), (800, 1280)]
+# What a finger explores: the controls with their places.
+PLACED = [(role, name) for role, name, _ in CONTROLS] + [("group", "Zeichenfläche")]
 
 
 def number(text):
@@ -100,6 +117,14 @@ class HeardInTheBrowser(unittest.TestCase):
         quad = self.browser.call("DOM.getBoxModel", backendNodeId=node["backendDOMNodeId"])["model"]["content"]
         return (quad[0] + quad[4]) / 2, (quad[1] + quad[5]) / 2
 
+    def box(self, node):
+        """The element's border box in CSS pixels: left, top, width, height."""
+        quad = self.browser.call("DOM.getBoxModel", backendNodeId=node["backendDOMNodeId"])["model"]["border"]
+        return quad[0], quad[1], quad[4] - quad[0], quad[5] - quad[1]
+
+    def boxes(self):
+        return {name: self.box(self.control(role, name)) for role, name in PLACED}
+
     def enter(self, name, text):
         """Clicks the field, puts text in place of its own and presses Enter."""
         self.browser.press(*self.centre(self.control("textbox", name)))
@@ -151,6 +176,53 @@ class HeardInTheBrowser(unittest.TestCase):
         self.enter("Einfallswinkel in Grad", "30")
         wait_for("the result of 30°", lambda: self.value_of("Brechungswinkel in Grad") == "19,4712206344907")
         self.assertEqual(self.value_of("Einfallswinkel in Grad"), "30")
+
+    def test_a_fields_text_is_its_whole_text_after_every_edit(self):
+        field = "Einfallswinkel in Grad"
+        for what, keys, how, text, shown in EDITS:
+            with self.subTest(edit=what):
+                self.browser.press(*self.centre(self.control("textbox", field)))
+                self.browser.key("End")
+                self.browser.key("Home", modifiers=SHIFT)
+                self.browser.type("45")
+                wait_for("45 in the field", lambda: self.value_of(field) == "45")
+                for key, modifiers in keys:
+                    self.browser.key(key, modifiers=modifiers)
+                if how == "insert":
+                    self.browser.call("Input.insertText", text=text)
+                else:
+                    self.browser.type(text)
+                wait_for("%r in the field" % shown, lambda: self.value_of(field) == shown)
+
+    def places_in_a_new_page(self, width, height):
+        """The drawing area and the element boxes of a page opened at that
+        size: the places the program gives its controls there from the start."""
+        first, self.browser = self.browser, Browser(width, height)
+        try:
+            self.browser.call("Accessibility.enable")
+            self.browser.call("DOM.enable")
+            self.browser.open(self.server.url)
+            area = figure_area(self.browser)
+            wait_for("the quit button in the tree", lambda: self.controls("button", "Programm beenden"))
+            return area, self.boxes()
+        finally:
+            self.browser.close()
+            self.browser = first
+
+    def test_after_a_resize_every_element_is_where_its_control_is(self):
+        # A press on a field the focus is not in yet, one for each size.
+        for (width, height), pressed in zip(SIZES, ["Brechzahl n 2", "Brechzahl n 1"]):
+            with self.subTest(size=(width, height)):
+                area, expected = self.places_in_a_new_page(width, height)
+                self.browser.metrics(width, height, 1)
+                # Drawn anew at the new size: laid out, and its elements with it.
+                figure_area(self.browser, lambda a: (a.width, a.height) == (area.width, area.height))
+                for name, box in self.boxes().items():
+                    for got, want in zip(box, expected[name]):
+                        self.assertAlmostEqual(got, want, delta=1, msg="%s at %s, not %s" % (name, box, expected[name]))
+                # A press there is a press on the control.
+                self.browser.press(*self.centre(self.control("textbox", pressed)))
+                wait_for("the focus in " + pressed, lambda: [n for n in self.focused() if self.name(n) == pressed])
 
     def test_total_reflection_is_in_the_result_fields_name(self):
         # From glass (1,5) into air (1) at 60°, beyond the critical angle of

@@ -69,7 +69,8 @@ DEEP_FOCUS = r'''
     while (e && e.shadowRoot && e.shadowRoot.activeElement)
         e = e.shadowRoot.activeElement;
     return e ? {tag: e.tagName, editable: e.isContentEditable, type: e.type || null,
-                name: e.getAttribute("aria-label"), readOnly: !!e.readOnly, value: e.value} : null;
+                name: e.getAttribute("aria-label"), readOnly: !!e.readOnly, value: e.value,
+                inputMode: e.inputMode || null} : null;
 })()'''
 
 
@@ -332,6 +333,19 @@ class TabletKeyboard(RowsCase):
                 self.assertTrue(focus['tag'] in ('INPUT', 'TEXTAREA') or focus['editable'], focus)
                 self.assertIn(focus['type'], (None, 'text', 'textarea'))
                 self.assertFalse(focus['readOnly'])
+                self.assertNotEqual(focus['inputMode'], 'none')
+
+    def test_a_tap_on_a_button_brings_no_keyboard(self):
+        # A tablet shows its keyboard for a focused element that takes
+        # text, unless it is read-only or asks for none.
+        use_touch(self.browser)
+        b = self.browser
+        self.tap_field('Brechzahl n 1')
+        tap(b, *self.place_of('Lichtstrahl löschen'))
+        focus = wait_for('the focus on the button', lambda: (
+            lambda f: f if f and f['name'] == 'Lichtstrahl löschen' else None)(b.evaluate(DEEP_FOCUS)))
+        takes_text = focus['tag'] in ('INPUT', 'TEXTAREA') or focus['editable']
+        self.assertFalse(takes_text and not focus['readOnly'] and focus['inputMode'] != 'none', focus)
 
     def test_the_keyboard_types_into_the_tapped_field(self):
         use_touch(self.browser)
