@@ -4,3 +4,5 @@
 #include <QApplication>
 
 void EndProgram() { QApplication::quit(); }
+
+bool ExecReturns() { return true; }

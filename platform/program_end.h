@@ -6,3 +6,8 @@
 // would stay blank: it is told first, and shows that the program has
 // ended and how to start it again.
 void EndProgram();
+
+// Whether Application::exec() returns once the program has ended. In the
+// browser it never does: the page keeps the program, and exec() leaves its
+// stack frames in place for the events to come.
+bool ExecReturns();

@@ -28,3 +28,5 @@ void EndProgram()
     ShowEndPage();
     QApplication::quit();
 }
+
+bool ExecReturns() { return false; }

@@ -8,6 +8,7 @@ accessibility elements over its canvas), not at copied coordinates.
     test_web_rows.py WEB-FOLDER [unittest options]"""
 
 import os
+import re
 import sys
 import unittest
 
@@ -76,11 +77,15 @@ DEEP_FOCUS = r'''
 
 class RowsCase(WebCase):
     lang = 'en-US'
+    # A script every page of the case runs before its own, if any.
+    first_script = None
 
     def setUp(self):
         self.server = Server(test_web.FOLDER)
         self.browser = Browser(self.width, self.height, lang=self.lang)
         self.browser.metrics(self.width, self.height, self.ratio)
+        if self.first_script:
+            self.browser.call('Page.addScriptToEvaluateOnNewDocument', source=self.first_script)
         self.browser.open(self.server.url)
         self.area = figure_area(self.browser)
 
@@ -102,7 +107,48 @@ class RowsCase(WebCase):
         b.key('Enter')
 
 
+# Keeps the program's WebAssembly instance and the imports it was given
+# where a test can reach them.
+KEEP_INSTANCE = r'''
+(() => {
+    const instantiate = WebAssembly.instantiate;
+    WebAssembly.instantiate = function (source, imports) {
+        return instantiate.apply(this, arguments).then(result => {
+            window.lbWasm = {instance: result.instance || result, imports: imports};
+            return result;
+        });
+    };
+})();'''
+
+# Fills the free part of the program's stack, the bytes just below the
+# stack pointer between two events, with 0xff, and returns the pointer.
+# Nothing may be kept there: the next event's calls overwrite it.
+FILL_FREE_STACK = r'''
+((stackPointer, size) => {
+    const {instance, imports} = window.lbWasm;
+    const memory = [...Object.values(instance.exports), ...Object.values(imports || {}).flatMap(Object.values)]
+        .find(v => v instanceof WebAssembly.Memory);
+    const top = instance.exports[stackPointer]();
+    new Uint8Array(memory.buffer, top - size, size).fill(0xff);
+    return top;
+})(%r, %d)'''
+
+
+def stack_pointer_export():
+    """The name under which the program exports emscripten_stack_get_current
+    (minified in a release build): its loader says."""
+    with open(os.path.join(test_web.FOLDER, 'lichtbrechung.js'), encoding='utf-8') as f:
+        loader = f.read()
+    found = re.search(r'_emscripten_stack_get_current\s*=\s*\(\)\s*=>\s*\(_emscripten_stack_get_current'
+                      r'\s*=\s*wasmExports\["([^"]+)"\]\)', loader)
+    if not found:
+        raise Failed('the loader names no export for the stack pointer')
+    return found.group(1)
+
+
 class EndPage(RowsCase):
+    first_script = KEEP_INSTANCE
+
     def new_page_loaded(self):
         try:
             return self.browser.evaluate('window.lbEnded === undefined && document.readyState === "complete"')
@@ -134,6 +180,27 @@ class EndPage(RowsCase):
         wait_for('the page loaded anew', lambda: self.new_page_loaded())
         figure_area(b)
         self.assertIsNone(b.evaluate('document.getElementById("lichtbrechung-beendet")'))
+
+    def test_end_keeps_nothing_in_the_free_stack(self):
+        # The end reaches Qt's event loop, an object on the stack of its
+        # exec(), whose frame the program must keep. The bytes below the
+        # stack pointer between two events are free: the next calls may
+        # overwrite them at any time, and do here. What a lost frame would
+        # read there depends on where the heap's blocks lie, which the
+        # page's address shifts; so the end is tried from a dozen of them.
+        b = self.browser
+        stack_pointer = stack_pointer_export()
+        for length in range(1, 13):
+            b.open(self.server.url + '?' + 'x' * length)
+            figure_area(b)
+            b.evaluate(FILL_FREE_STACK % (stack_pointer, 64 * 1024))
+            b.press(*self.place_of('Programm beenden'))
+            wait_for('the end page', lambda: b.evaluate(
+                '(e => e && e.offsetParent !== null)(document.querySelector("#lichtbrechung-beendet h1"))'))
+            # An answer after the end's own task: its errors are in by then.
+            b.evaluate('0')
+            self.assertEqual(b.console_errors, [], 'errors at the end from the page at %s'
+                             % b.evaluate('location.href'))
 
 
 def tap(browser, x, y):
